@@ -1,0 +1,66 @@
+// The application object, the screen and MulDiv.
+#pragma once
+
+#include "Component.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+class TForm;
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    // Creates the Qt application when none exists yet.
+    void Initialize();
+
+    // Creates a form owned by the application; the first one becomes the
+    // main form.
+    template <typename TFormClass> TFormClass* CreateForm() {
+        auto* form = new TFormClass(this);
+        if (!FMainForm)
+            FMainForm = form;
+        return form;
+    }
+    TForm* MainForm() const { return FMainForm; }
+
+    // Shows the main form and runs the event loop until it has closed. The
+    // signals SIGTERM, SIGHUP and SIGINT and the end of the desktop session
+    // close the main form as its close button would.
+    void Run();
+
+    // Full path of the program file, symbolic links resolved (UTF-8).
+    std::string ExeName() const;
+    // Lets a test place the program in a folder of its own.
+    void SetExeName(const std::string& path);
+
+    // Handles an exception that left an event handler: calls OnException
+    // when assigned, else shows the message in an error box. The loop goes on.
+    void HandleException(std::exception_ptr error);
+    std::function<void(TObject* Sender, const std::exception& error)> OnException;
+
+    // Runs fn, handing any exception to HandleException. The platform calls
+    // every handler through this where Qt calls into our code.
+    void Guard(const std::function<void()>& fn);
+
+private:
+    TForm* FMainForm = nullptr;
+    std::string FExeName;
+};
+
+extern TApplication* Application;
+
+class TScreen {
+public:
+    int32_t Width() const;
+    int32_t Height() const;
+};
+
+extern TScreen* Screen;
+
+// a * b / c rounded to the nearest integer, halves away from zero; -1 when c is 0.
+int32_t MulDiv(int32_t a, int32_t b, int32_t c);

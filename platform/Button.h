@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Controls.h"
+
+class TButton : public TWinControl {
+public:
+    explicit TButton(TComponent* AOwner);
+    std::string Caption() const;
+    void SetCaption(const std::string& cp932);
+    int32_t ModalResult() const { return FModalResult; }
+    void SetModalResult(int32_t result) { FModalResult = result; }
+
+    // False: a mouse click leaves the keyboard focus where it was (the
+    // button still takes the focus by Tab).
+    void SetFocusOnClick(bool takesFocus);
+
+    // Runs on the user's click (mouse, or Space while it has the focus).
+    TNotifyEvent OnClick;
+
+private:
+    int32_t FModalResult = 0;
+};

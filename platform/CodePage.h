@@ -1,0 +1,29 @@
+// Code page 932 (Shift-JIS) byte services. No Qt here: the search routines
+// use these, and they must build without a windowing toolkit.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <string>
+
+// The bytes that begin a double-byte character in the system's code page.
+// Filled at start-up with 0x81-0x9F and 0xE0-0xFC; assignable, so that a
+// test can empty it and behave like a system without double-byte support.
+using TLeadByteSet = std::bitset<256>;
+extern TLeadByteSet LeadBytes;
+
+// The lead-byte set of code page 932, as the system reports it.
+TLeadByteSet Cp932LeadBytes();
+
+inline bool IsLeadByte(unsigned char b) { return LeadBytes.test(b); }
+
+enum class TMbcsByteType : uint8_t { mbSingleByte, mbLeadByte, mbTrailByte };
+
+// The platform's classification of s[index] (0-based): counts the lead bytes
+// right before it to decide whether it is the second half of a pair. It does
+// not look at the byte after a lead byte.
+TMbcsByteType ByteType(const std::string& s, int32_t index);
+
+// ASCII-only case folding: 'a'..'z' become 'A'..'Z'; every other byte stays.
+inline char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+std::string UpperCase(const std::string& s);

@@ -1,0 +1,22 @@
+// Lossless conversion between code page 932 bytes and Unicode. No Qt here.
+//
+// Every byte string decodes and encodes back to the same bytes, except the
+// codes that code page 932 defines twice (NEC-selected IBM extensions and a
+// few others), which encode to the preferred code. A byte that forms no
+// character decodes to the private-use code point U+F780 + byte and encodes
+// back to that byte. A character without a code page 932 form encodes as '?'.
+// Every code page 932 character maps to one UTF-16 code unit.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+std::u16string Cp932ToUtf16(std::string_view bytes);
+std::string Utf16ToCp932(std::u16string_view text);
+
+std::string Cp932ToUtf8(std::string_view bytes);
+std::string Utf8ToCp932(std::string_view text);
+
+// The one place where the program's own texts, written as UTF-8 literals in
+// the source, become code page 932 bytes: Cp932(u8"検索").
+std::string Cp932(std::u8string_view text);

@@ -1,0 +1,51 @@
+// TForm: a top-level window.
+#pragma once
+
+#include "Controls.h"
+
+enum class TBorderStyle { bsSizeable, bsDialog };
+enum class TFormStyle { fsNormal, fsStayOnTop };
+
+class TForm : public TWinControl {
+public:
+    // A hidden window with the default font, "IPAPGothic" at 12 pixels.
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+
+    std::string Caption() const;
+    void SetCaption(const std::string& cp932);
+
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle style);
+    TFormStyle FormStyle() const { return FFormStyle; }
+    void SetFormStyle(TFormStyle style);
+
+    int32_t ClientWidth() const;
+    int32_t ClientHeight() const;
+    void SetClientWidth(int32_t width);
+    void SetClientHeight(int32_t height);
+    // Outer (frame) size.
+    void SetSize(int32_t width, int32_t height);
+
+    // Shows and raises the window; OnShow runs first on a hidden-to-visible
+    // change, before the window is drawn.
+    void Show();
+    void Hide();
+    // Runs OnClose with the action preset to hide (also on a hidden window)
+    // and acts on it; free is treated as hide, as the window's owner still
+    // uses it. The title-bar close button runs Close too. A main form asks
+    // OnCloseQuery first.
+    void Close();
+    bool Visible() const;
+    bool Minimized() const;
+
+    TNotifyEvent OnShow;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> p;
+    TBorderStyle FBorderStyle = TBorderStyle::bsSizeable;
+    TFormStyle FFormStyle = TFormStyle::fsNormal;
+};

@@ -1,0 +1,73 @@
+// TMemo: a multi-line editor whose text, offsets and lengths are code page
+// 932 bytes with CR LF line breaks, on top of a Qt text widget that counts
+// characters. Offsets are 0-based; an offset inside a character or inside a
+// CR LF pair is moved to the start of that character.
+#pragma once
+
+#include "Controls.h"
+
+class TMemo;
+
+// The memo's Lines as far as the program uses them.
+class TMemoLines {
+public:
+    explicit TMemoLines(TMemo& memo) : FMemo(memo) {}
+    // Replaces the whole text with the file's bytes, every line break made
+    // CR LF; the caret goes to the start and the undo history is cleared.
+    // Raises EFOpenError, or EOutOfResources past the memo's limit.
+    void LoadFromFile(const std::string& path);
+    int32_t Count() const;
+
+private:
+    TMemo& FMemo;
+};
+
+class TMemo : public TWinControl {
+public:
+    // The largest text the memo takes, in bytes.
+    static const int32_t MaxTextBytes;
+
+    explicit TMemo(TComponent* AOwner);
+    ~TMemo() override;
+
+    // The whole text. Reading is cheap: the encoded text is cached between edits.
+    const std::string& Text() const;
+    // Replaces the whole text as one undoable step (Ctrl+Z brings the old
+    // text back). Lone CR or LF become CR LF. Raises EOutOfResources past
+    // the limit.
+    void SetText(const std::string& cp932);
+    int32_t TextLength() const;
+
+    int32_t SelStart() const;
+    // Collapses the selection to a caret at the offset.
+    void SetSelStart(int32_t offset);
+    int32_t SelLength() const;
+    // Selects that many bytes from SelStart, caret at the end, scrolled into
+    // view; 0 collapses the selection to its start.
+    void SetSelLength(int32_t length);
+    std::string SelText() const;
+    // Replaces the selection (one undoable step), caret after the new text.
+    void SetSelText(const std::string& cp932);
+
+    void ScrollCaret();
+    // 0-based line of an offset (-1: of the selection start).
+    int32_t LineFromChar(int32_t offset) const;
+    // Offset of the first byte of a 0-based line.
+    int32_t LineIndex(int32_t line) const;
+
+    TMemoLines& Lines() { return FLines; }
+
+    void SetWordWrap(bool wrap);
+    void SetHideSelection(bool hide);
+    enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+    void SetScrollBars(TScrollStyle style);
+
+    // Runs on every change of the text by the user.
+    TNotifyEvent OnChange;
+
+private:
+    friend class TMemoLines;
+    struct Private;
+    std::unique_ptr<Private> p;
+    TMemoLines FLines{*this};
+};

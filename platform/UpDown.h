@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Controls.h"
+
+class TEdit;
+
+// Arrows beside an edit that step its number between Min and Max.
+class TUpDown : public TWinControl {
+public:
+    explicit TUpDown(TComponent* AOwner);
+    ~TUpDown() override;
+
+    // The edit shows the position; its up and down keys step it too.
+    void SetAssociate(TEdit* edit);
+    TEdit* Associate() const;
+
+    int32_t Min() const;
+    int32_t Max() const;
+    void SetMin(int32_t min);
+    void SetMax(int32_t max);
+    bool Wrap() const;
+    void SetWrap(bool wrap);
+
+    // The edit's number when it is a whole number from Min to Max, else the
+    // last valid position.
+    int32_t Position() const;
+    void SetPosition(int32_t position);
+
+    // For tests: the up and down arrows.
+    QWidget* UpArrow() const;
+    QWidget* DownArrow() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> p;
+};

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs every fuzz target for the given number of seconds each (default 60)
+# and fails when any target reports a finding.
+# Build first with: cmake --preset fuzz && cmake --build --preset fuzz
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+shopt -s nullglob
+targets=(build-fuzz/fuzz/fuzz_*)
+if ((${#targets[@]} == 0)); then
+  echo "No fuzz targets built; nothing to run."
+  exit 0
+fi
+status=0
+for t in "${targets[@]}"; do
+  [ -x "$t" ] || continue
+  name=$(basename "$t")
+  corpus="build-fuzz/corpus/$name"
+  log="build-fuzz/$name.log"
+  mkdir -p "$corpus" build-fuzz/findings
+  if "$t" -max_total_time="$seconds" -print_final_stats=1 \
+      -artifact_prefix=build-fuzz/findings/ "$corpus" >"$log" 2>&1; then
+    execs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo "?")
+    echo "$name: $execs executions in ${seconds}s, no findings"
+  else
+    echo "$name: FINDING"
+    tail -40 "$log"
+    status=1
+  fi
+done
+exit $status

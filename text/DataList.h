@@ -1,0 +1,16 @@
+// The double-byte check of the search driver.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <string>
+
+// The bytes accepted as the second byte of a double-byte character: 0x20-0xFC.
+extern const std::bitset<256> TrailByteSet;
+
+enum : uint8_t { kSingleByte = 0, kLeadByte = 1, kTrailByte = 2 };
+
+// Kind of the byte at the 1-based position pos of s: 0 single byte (also for
+// every position that cannot be classified), 1 lead byte of a complete
+// double-byte character, 2 its second byte.
+uint8_t StrByteKind(const std::string& s, int32_t pos);
