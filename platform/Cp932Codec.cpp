@@ -1,0 +1,266 @@
+#include "platform/Cp932Codec.h"
+
+#include "platform/CodePage.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// glibc's name for Microsoft's code page 932. "SHIFT_JIS" would turn 0x5C
+// into the yen sign.
+constexpr const char* kCp932Name = "CP932";
+constexpr const char* kUtf32Name = "UTF-32LE";
+
+// A byte that forms no character decodes to this code point plus the byte,
+// a private-use range that no code page 932 code decodes to.
+constexpr char16_t kNoCharacterBase = 0xF780;
+constexpr char kUnmappable = '?';
+constexpr char16_t kReplacementCharacter = 0xFFFD;
+
+constexpr size_t kByteValues = 256;
+constexpr size_t kUtf16Units = 0x10000;
+// Encode table entry of a character with no code page 932 form. No code
+// starts with 0xFF, so it cannot be mistaken for one.
+constexpr uint16_t kNoCode = 0xFFFF;
+constexpr uint16_t kLargestSingleByteCode = 0xFF;
+
+bool IsHighSurrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char32_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+class TIconv {
+public:
+    TIconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
+    }
+    ~TIconv() { iconv_close(cd_); }
+    TIconv(const TIconv&) = delete;
+    TIconv& operator=(const TIconv&) = delete;
+
+    // Converts all of in; returns the number of output bytes, or -1 when
+    // iconv rejects any part of it.
+    int Convert(const void* in, size_t inSize, void* out, size_t outSize) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char* inPtr = const_cast<char*>(static_cast<const char*>(in));
+        char* outPtr = static_cast<char*>(out);
+        size_t outLeft = outSize;
+        if (iconv(cd_, &inPtr, &inSize, &outPtr, &outLeft) == static_cast<size_t>(-1) || inSize != 0)
+            return -1;
+        return static_cast<int>(outSize - outLeft);
+    }
+
+private:
+    iconv_t cd_;
+};
+
+// The whole code page as tables, built once from glibc: decoding is a
+// table look-up per character, encoding one per UTF-16 unit.
+struct TCp932Tables {
+    TLeadByteSet leadBytes;
+    // A byte on its own: its character, or kNoCharacterBase + byte.
+    std::array<char16_t, kByteValues> single{};
+    // lead << 8 | trail: the character of the pair, 0 when it forms none.
+    std::unique_ptr<char16_t[]> pair = std::make_unique<char16_t[]>(kByteValues * kByteValues);
+    // UTF-16 unit: its code (one byte: the byte; two bytes: lead << 8 |
+    // trail), or kNoCode.
+    std::unique_ptr<uint16_t[]> code = std::make_unique<uint16_t[]>(kUtf16Units);
+
+    TCp932Tables() : leadBytes(Cp932LeadBytes()) {
+        TIconv decoder(kUtf32Name, kCp932Name);
+        TIconv encoder(kCp932Name, kUtf32Name);
+
+        // Decodes one code; 0 when glibc sees no single character in it.
+        auto decode = [&decoder](const unsigned char* bytes, size_t size) -> char16_t {
+            unsigned char utf32[8];
+            if (decoder.Convert(bytes, size, utf32, sizeof utf32) != 4)
+                return 0;
+            const uint32_t c = utf32[0] | utf32[1] << 8 | utf32[2] << 16 | uint32_t{utf32[3]} << 24;
+            // Every code page 932 character lies in the Basic Multilingual Plane.
+            return c < kUtf16Units && !IsHighSurrogate(c) && !IsLowSurrogate(c) ? static_cast<char16_t>(c)
+                                                                                : 0;
+        };
+
+        for (size_t b = 0; b < kByteValues; ++b) {
+            const unsigned char byte = static_cast<unsigned char>(b);
+            const char16_t c = leadBytes.test(b) ? 0 : decode(&byte, 1);
+            // U+0000 is the character of byte 0x00, not a failure.
+            single[b] = (c != 0 || b == 0) ? c : static_cast<char16_t>(kNoCharacterBase + b);
+        }
+        for (size_t lead = 0; lead < kByteValues; ++lead) {
+            if (!leadBytes.test(lead))
+                continue;
+            for (size_t trail = 0; trail < kByteValues; ++trail) {
+                const unsigned char bytes[] = {static_cast<unsigned char>(lead),
+                                               static_cast<unsigned char>(trail)};
+                pair[lead << 8 | trail] = decode(bytes, sizeof bytes);
+            }
+        }
+
+        // glibc encodes a character that code page 932 defines twice to the
+        // preferred code, and a few look-alikes (U+301C WAVE DASH) to the
+        // code page's form.
+        for (size_t u = 0; u < kUtf16Units; ++u) {
+            code[u] = kNoCode;
+            if (IsHighSurrogate(static_cast<char32_t>(u)) || IsLowSurrogate(static_cast<char32_t>(u)))
+                continue;
+            const unsigned char utf32[] = {static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 8),
+                                           0, 0};
+            unsigned char bytes[4];
+            const int size = encoder.Convert(utf32, sizeof utf32, bytes, sizeof bytes);
+            if (size == 1)
+                code[u] = bytes[0];
+            else if (size == 2)
+                code[u] = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
+        }
+        for (size_t b = 0; b < kByteValues; ++b)
+            if (single[b] == kNoCharacterBase + b)
+                code[single[b]] = static_cast<uint16_t>(b);
+    }
+};
+
+const TCp932Tables& Tables() {
+    static const TCp932Tables tables;
+    return tables;
+}
+
+// Calls emit with each UTF-16 unit of bytes. A lead byte begins a pair only
+// when the pair forms a character; otherwise it stands alone.
+template <class Emit> void Decode(std::string_view bytes, Emit emit) {
+    const TCp932Tables& tables = Tables();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t size = bytes.size();
+    for (size_t i = 0; i < size;) {
+        const unsigned char b = p[i];
+        if (i + 1 < size && tables.leadBytes.test(b)) {
+            const char16_t c = tables.pair[size_t{b} << 8 | p[i + 1]];
+            if (c != 0) {
+                emit(c);
+                i += 2;
+                continue;
+            }
+        }
+        emit(tables.single[b]);
+        ++i;
+    }
+}
+
+void AppendCode(std::string& out, const TCp932Tables& tables, char32_t c) {
+    const uint16_t code = c < kUtf16Units ? tables.code[c] : kNoCode;
+    if (code == kNoCode) {
+        out += kUnmappable;
+    } else if (code <= kLargestSingleByteCode) {
+        out += static_cast<char>(code);
+    } else {
+        out += static_cast<char>(code >> 8);
+        out += static_cast<char>(code & 0xFF);
+    }
+}
+
+void AppendUtf8(std::string& out, char16_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Reads one UTF-8 sequence at text[i] and advances i past it; an ill-formed
+// sequence gives U+FFFD and advances by one byte.
+char32_t NextUtf8(std::string_view text, size_t& i) {
+    const auto byte = [&text](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char first = byte(i);
+    if (first < 0x80) {
+        ++i;
+        return first;
+    }
+    size_t length;
+    char32_t c;
+    char32_t smallest;
+    if ((first & 0xE0) == 0xC0) {
+        length = 2, c = first & 0x1F, smallest = 0x80;
+    } else if ((first & 0xF0) == 0xE0) {
+        length = 3, c = first & 0x0F, smallest = 0x800;
+    } else if ((first & 0xF8) == 0xF0) {
+        length = 4, c = first & 0x07, smallest = 0x10000;
+    } else {
+        ++i;
+        return kReplacementCharacter;
+    }
+    if (text.size() - i < length) {
+        ++i;
+        return kReplacementCharacter;
+    }
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return kReplacementCharacter;
+        }
+        c = c << 6 | (byte(i + k) & 0x3F);
+    }
+    if (c < smallest || c > 0x10FFFF || IsHighSurrogate(c) || IsLowSurrogate(c)) {
+        ++i;
+        return kReplacementCharacter;
+    }
+    i += length;
+    return c;
+}
+
+} // namespace
+
+std::u16string Cp932ToUtf16(std::string_view bytes) {
+    std::u16string text(bytes.size(), u'\0');
+    size_t length = 0;
+    Decode(bytes, [&](char16_t c) { text[length++] = c; });
+    text.resize(length);
+    return text;
+}
+
+std::string Utf16ToCp932(std::u16string_view text) {
+    const TCp932Tables& tables = Tables();
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        // A surrogate pair is one character outside code page 932.
+        if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
+            ++i;
+        AppendCode(bytes, tables, c);
+    }
+    return bytes;
+}
+
+std::string Cp932ToUtf8(std::string_view bytes) {
+    std::string text;
+    // Japanese text grows by half: two bytes become three.
+    text.reserve(bytes.size() + bytes.size() / 2);
+    Decode(bytes, [&](char16_t c) { AppendUtf8(text, c); });
+    return text;
+}
+
+std::string Utf8ToCp932(std::string_view text) {
+    const TCp932Tables& tables = Tables();
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (size_t i = 0; i < text.size();)
+        AppendCode(bytes, tables, NextUtf8(text, i));
+    return bytes;
+}
+
+std::string Cp932(std::u8string_view text) {
+    return Utf8ToCp932(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+}
