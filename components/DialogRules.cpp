@@ -1,0 +1,68 @@
+#include "DialogRules.h"
+
+#include "platform/Application.h"
+#include "platform/ComboBox.h"
+#include "platform/Form.h"
+
+#include <cstdlib>
+#include <utility>
+
+int32_t DialogFontSize(TForm& form) {
+    return std::abs(form.Font().Height());
+}
+
+int32_t ScaleToFont(int32_t value, int32_t fontSize) {
+    return MulDiv(value, fontSize, LayoutFontHeight);
+}
+
+void SetScaledClientSize(TForm& form, const TClientSize& size, int32_t fontSize) {
+    form.SetClientWidth(ScaleToFont(size.Width, fontSize));
+    form.SetClientHeight(ScaleToFont(size.Height, fontSize));
+}
+
+void SetScaledBounds(TControl& control, const TBounds& bounds, int32_t fontSize) {
+    control.SetBounds(ScaleToFont(bounds.Left, fontSize), ScaleToFont(bounds.Top, fontSize),
+                      ScaleToFont(bounds.Width, fontSize), ScaleToFont(bounds.Height, fontSize));
+}
+
+void AddToHistory(TComboBox& combo) {
+    TStrings& items = combo.Items();
+    const int index = items.IndexOf(combo.Text());
+    if (index == -1)
+        items.Insert(0, combo.Text());
+    else if (index > 0)
+        items.Move(index, 0);
+    // Also when the entry was already selected: the edit field then shows the
+    // entry in its stored letter case.
+    combo.SetItemIndex(-1);
+    combo.SetItemIndex(0);
+}
+
+void DeleteHistoryEntry(TComboBox& combo) {
+    TStrings& items = combo.Items();
+    int index = combo.ItemIndex();
+    if (index == -1)
+        index = items.IndexOf(combo.Text());
+    if (index != -1) {
+        items.Delete(index);
+        if (index == items.Count())
+            --index;
+    }
+    combo.SetItemIndex(index);
+    if (index == -1)
+        combo.SetText("");
+}
+
+void ClearHistory(TComboBox& combo) {
+    combo.Items().Clear();
+    combo.SetItemIndex(-1);
+    combo.SetText("");
+}
+
+TDestroyWatch::TDestroyWatch(TComponent* AOwner, std::function<void()> onDestroy)
+    : TComponent(AOwner), FOnDestroy(std::move(onDestroy)) {}
+
+TDestroyWatch::~TDestroyWatch() {
+    if (FOnDestroy)
+        FOnDestroy();
+}

@@ -1,0 +1,72 @@
+// What the find and the replace dialog have in common: the scaled layout,
+// the history rules of their combo boxes, and a watch on the window's
+// lifetime. The two dialogs share these functions, not a base class.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Form.h"
+
+#include <cstdint>
+#include <functional>
+
+class TComboBox;
+
+// Every place and size of a dialog is given for this font height and scaled
+// to the window's font.
+constexpr int32_t LayoutFontHeight = 12;
+// The font heights a dialog accepts for its Size.
+constexpr int32_t MinDialogSize = 10;
+constexpr int32_t MaxDialogSize = 20;
+
+struct TBounds {
+    int32_t Left;
+    int32_t Top;
+    int32_t Width;
+    int32_t Height;
+};
+
+struct TClientSize {
+    int32_t Width;
+    int32_t Height;
+};
+
+// A new control owned by the window and given it as parent (the parent order
+// is the tab order).
+template <typename TControlClass> TControlClass* NewControl(TForm& form) {
+    auto* control = new TControlClass(&form);
+    control->SetParent(&form);
+    return control;
+}
+
+// The character height in pixels of the window's font.
+int32_t DialogFontSize(TForm& form);
+// value, given for LayoutFontHeight, scaled to fontSize.
+int32_t ScaleToFont(int32_t value, int32_t fontSize);
+// ClientWidth, then ClientHeight, scaled.
+void SetScaledClientSize(TForm& form, const TClientSize& size, int32_t fontSize);
+// One SetBounds call with the scaled bounds.
+void SetScaledBounds(TControl& control, const TBounds& bounds, int32_t fontSize);
+
+// The history rule: the combo's text goes to the top of its list (a match
+// that differs only in letter case moves up and keeps its own case), and the
+// top entry is selected.
+void AddToHistory(TComboBox& combo);
+// Deletes the selected entry, or else the entry equal to the text, and
+// selects the entry that took its place, or the new last one; with nothing to
+// select the text is emptied.
+void DeleteHistoryEntry(TComboBox& combo);
+// Empties the list and the text.
+void ClearHistory(TComboBox& combo);
+
+// Sits on a dialog window as one of its components and calls back when the
+// window is destroyed. At shutdown the application object destroys the
+// window before the dialog component's owner destroys the component; the
+// component must then not destroy the window a second time.
+class TDestroyWatch : public TComponent {
+public:
+    TDestroyWatch(TComponent* AOwner, std::function<void()> onDestroy);
+    ~TDestroyWatch() override;
+
+private:
+    std::function<void()> FOnDestroy;
+};
