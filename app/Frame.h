@@ -1,0 +1,94 @@
+// TFrameForm: the main window of the test program. It shows Readme.txt in a
+// memo, owns one find and one replace dialog, answers their events by
+// searching and replacing in the memo, reports results in its caption and
+// keeps the find history in Find.txt beside the program.
+#pragma once
+
+#include "platform/Form.h"
+
+#include <cstdint>
+#include <string>
+
+class TPanel;
+class TButton;
+class TMemo;
+class TEdit;
+class TLabel;
+class TUpDown;
+class TFindDialogBox;
+class TReplaceDialogBox;
+struct TFrameFormProbe;
+
+class TFrameForm : public TForm {
+public:
+    explicit TFrameForm(TComponent* AOwner);
+    ~TFrameForm() override;
+
+    // The window's components, all owned by the window.
+    TPanel* Panel1;
+    TPanel* Panel2;
+    TButton* Button1;
+    TMemo* Memo1;
+    TFindDialogBox* FindDialogBox1;
+    TButton* Button4;
+    TButton* Button3;
+    TEdit* Edit2;
+    TLabel* Label2;
+    TUpDown* UpDown2;
+    TButton* Button2;
+    TLabel* Label1;
+    TEdit* Edit1;
+    TReplaceDialogBox* ReplaceDialogBox1;
+
+    // Event handlers, bound in the constructor.
+    void FormShow(TObject* Sender);
+    void Button1Click(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void FindDialogBox1Show(TObject* Sender);
+    void FindDialogBox1Find(TObject* Sender);
+    void Button4Click(TObject* Sender);
+    void Button3Click(TObject* Sender);
+    void FindDialogBox1ChangeDivision(TObject* Sender);
+    void FindDialogBox1ChangeFindText(TObject* Sender);
+    void Edit1Change(TObject* Sender);
+    void ReplaceDialogBox1ChangeDivision(TObject* Sender);
+    void ReplaceDialogBox1ChangeFindText(TObject* Sender);
+    void ReplaceDialogBox1Show(TObject* Sender);
+    void ReplaceDialogBox1Find(TObject* Sender);
+    void ReplaceDialogBox1ReplaceFind(TObject* Sender);
+    void ReplaceDialogBox1ReplaceAll(TObject* Sender);
+    void Button2Click(TObject* Sender);
+    void FindDialogBox1ChangeDirection(TObject* Sender);
+    void ReplaceDialogBox1ChangeDirection(TObject* Sender);
+
+private:
+    // Lets the tests read the search state.
+    friend struct TFrameFormProbe;
+
+    void CreateControls();
+    void BindEvents();
+
+    // The search driver over Memo1.
+    void SearchText(bool Direction, bool MatchCase);
+    void ShowSearchResult();
+    void PickFindText();
+    bool ReplaceSelected(const std::string& pattern, const std::string& replacement, bool MatchCase);
+    int32_t ReplaceAllText(const std::string& pattern, const std::string& replacement, bool MatchCase);
+
+    // Points the next search at the selection's start, whatever the last one found.
+    void SetRestartPoint();
+
+    std::string FileName;
+    std::string SearchString;
+    // Offset of the last match; -1 when the last search found nothing.
+    int32_t FoundPos = 0;
+    // Direction of the last search, true = down.
+    bool LastDirection = false;
+
+    // Where the close writes the history, and whether it may: only when the
+    // history was loaded from there, or no file was there to lose.
+    std::string HistoryFileName;
+    bool HistoryWritable = false;
+};
+
+extern TFrameForm* FrameForm;

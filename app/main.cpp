@@ -1,0 +1,10 @@
+// The program entry: no arguments; it returns when the main window has closed.
+#include "app/Frame.h"
+#include "platform/Application.h"
+
+int main() {
+    Application->Initialize();
+    FrameForm = Application->CreateForm<TFrameForm>();
+    Application->Run();
+    return 0;
+}

@@ -1,0 +1,131 @@
+// A main window started in a temporary program folder of its own, with the
+// user's actions sent as real Qt events.
+#pragma once
+
+#include "app/Frame.h"
+#include "components/FindDialog.h"
+#include "components/ReplaceDialog.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/CheckBox.h"
+#include "platform/ComboBox.h"
+#include "platform/Cp932Codec.h"
+#include "platform/Edit.h"
+#include "platform/Memo.h"
+#include "platform/RadioGroup.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Reads the search state, which the window keeps to itself.
+struct TFrameFormProbe {
+    static int32_t FoundPos(const TFrameForm& form) { return form.FoundPos; }
+    static bool LastDirection(const TFrameForm& form) { return form.LastDirection; }
+    static const std::string& SearchString(const TFrameForm& form) { return form.SearchString; }
+};
+
+// UTF-8 text from a u8 literal, for comparing what the window shows.
+inline std::string U8(std::u8string_view text) {
+    return std::string(text.begin(), text.end());
+}
+
+inline std::string PlainCaption() {
+    return U8(u8"TFindDialogBox & TReplaceDialogBox のテスト");
+}
+inline std::string NotFoundCaption() {
+    return PlainCaption() + U8(u8" --- 見つかりませんでした。");
+}
+inline std::string FoundCaption(int line, int column) {
+    return PlainCaption() + " --- " + std::to_string(line) + U8(u8" 行 ") + std::to_string(column) +
+           U8(u8" 列目に見つかりました。");
+}
+inline std::string ReplacedCaption(int count) {
+    return PlainCaption() + " --- " + std::to_string(count) + U8(u8" 個置換しました。");
+}
+
+class FrameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "frame-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        Folder = pattern;
+        Application->SetExeName(Path("searchdialogs"));
+        Application->OnException = [this](TObject*, const std::exception& error) {
+            Errors.push_back(Cp932ToUtf8(error.what()));
+        };
+    }
+
+    void TearDown() override {
+        delete Form;
+        Form = nullptr;
+        Application->OnException = nullptr;
+        std::filesystem::remove_all(Folder);
+    }
+
+    std::string Path(const std::string& name) const { return (Folder / name).string(); }
+
+    void WriteFile(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+
+    std::optional<std::string> ReadFile(const std::string& name) const {
+        std::ifstream in(Path(name), std::ios::binary);
+        if (!in)
+            return std::nullopt;
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // Creates the window and shows it, which loads the two files.
+    TFrameForm& Start() {
+        delete Form;
+        Form = new TFrameForm(Application);
+        Form->Show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(Form->Widget()));
+        return *Form;
+    }
+
+    // A window over the given memo text, without a history file.
+    TFrameForm& StartWithText(const std::string& cp932) {
+        WriteFile("Readme.txt", cp932);
+        WriteFile("Find.txt", "");
+        return Start();
+    }
+
+    std::string Caption() const { return Cp932ToUtf8(Form->Caption()); }
+
+    static void Click(TControl* control) { QTest::mouseClick(control->Widget(), Qt::LeftButton); }
+
+    // Clicks a check box or radio button on its indicator.
+    static void ClickIndicator(QWidget* widget) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(6, widget->height() / 2));
+    }
+
+    // Replaces the text of an edit or a combo box as a user would: click,
+    // select all, type.
+    static void Type(QWidget* field, const std::string& cp932) {
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        if (cp932.empty())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        else
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(Cp932ToUtf8(cp932)));
+    }
+
+    void SetSelection(int32_t start, int32_t length) const {
+        Form->Memo1->SetSelStart(start);
+        Form->Memo1->SetSelLength(length);
+    }
+
+    std::filesystem::path Folder;
+    TFrameForm* Form = nullptr;
+    std::vector<std::string> Errors;
+};
