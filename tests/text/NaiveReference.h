@@ -1,0 +1,108 @@
+// Deliberately naive versions of the search routines and the double-byte
+// check, written from what they mean rather than how they run: the unit
+// tests and the fuzz targets compare the real routines with these.
+#pragma once
+
+#include "platform/CodePage.h"
+#include "text/DataList.h"
+
+#include <cstdint>
+#include <string>
+
+namespace naive {
+
+inline bool MatchesAt(const std::string& pattern, const std::string& text, int64_t index, bool matchCase) {
+    for (size_t j = 0; j < pattern.size(); ++j) {
+        const char a = text[static_cast<size_t>(index) + j];
+        const char b = pattern[j];
+        if (matchCase ? a != b : UpCase(a) != UpCase(b))
+            return false;
+    }
+    return true;
+}
+
+// 1-based start of the first occurrence that begins in [first, last], 0 when
+// none; also 0 for an empty pattern.
+inline int32_t FirstIn(const std::string& pattern, const std::string& text, int64_t first, int64_t last,
+                       bool matchCase) {
+    if (pattern.empty())
+        return 0;
+    for (int64_t s = first; s <= last && s + static_cast<int64_t>(pattern.size()) - 1 <= int64_t(text.size());
+         ++s)
+        if (MatchesAt(pattern, text, s - 1, matchCase))
+            return static_cast<int32_t>(s);
+    return 0;
+}
+
+inline int32_t LastIn(const std::string& pattern, const std::string& text, int64_t first, int64_t last,
+                      bool matchCase) {
+    if (pattern.empty())
+        return 0;
+    const int64_t lastFit = static_cast<int64_t>(text.size()) - static_cast<int64_t>(pattern.size()) + 1;
+    for (int64_t s = last < lastFit ? last : lastFit; s >= first; --s)
+        if (MatchesAt(pattern, text, s - 1, matchCase))
+            return static_cast<int32_t>(s);
+    return 0;
+}
+
+inline int32_t Search(const std::string& pattern, const std::string& text, bool matchCase) {
+    return FirstIn(pattern, text, 1, static_cast<int64_t>(text.size()), matchCase);
+}
+
+inline int32_t SearchBack(const std::string& pattern, const std::string& text, bool matchCase) {
+    return LastIn(pattern, text, 1, static_cast<int64_t>(text.size()), matchCase);
+}
+
+inline int32_t SearchFrom(const std::string& pattern, const std::string& text, int32_t start,
+                          bool matchCase) {
+    if (start < 1)
+        return 0;
+    return FirstIn(pattern, text, start, static_cast<int64_t>(text.size()), matchCase);
+}
+
+// An occurrence that begins at limit must fit in the text, or nothing counts.
+inline int32_t SearchBackFrom(const std::string& pattern, const std::string& text, int32_t limit,
+                              bool matchCase) {
+    if (limit < 1 || limit + static_cast<int64_t>(pattern.size()) - 1 > static_cast<int64_t>(text.size()))
+        return 0;
+    return LastIn(pattern, text, 1, limit, matchCase);
+}
+
+inline int32_t ReplaceAll(std::string& target, const std::string& pattern, const std::string& replacement,
+                          bool matchCase) {
+    if (pattern.empty())
+        return 0;
+    std::string result;
+    int32_t count = 0;
+    for (size_t i = 0; i < target.size();) {
+        if (i + pattern.size() <= target.size() &&
+            MatchesAt(pattern, target, static_cast<int64_t>(i), matchCase)) {
+            result += replacement;
+            i += pattern.size();
+            ++count;
+        } else {
+            result += target[i++];
+        }
+    }
+    if (count > 0)
+        target = result;
+    return count;
+}
+
+// Pairs the bytes from the start of the string: a lead byte followed by an
+// acceptable second byte is one character, every other byte stands alone.
+inline uint8_t ByteKind(const std::string& s, int32_t pos) {
+    if (pos < 1 || pos > static_cast<int64_t>(s.size()) || s[static_cast<size_t>(pos) - 1] == '\0')
+        return kSingleByte;
+    const auto byte = [&s](size_t i) { return static_cast<unsigned char>(s[i]); };
+    for (size_t i = 0; i < s.size();) {
+        const bool pair = i + 1 < s.size() && LeadBytes.test(byte(i)) && TrailByteSet.test(byte(i + 1));
+        const size_t length = pair ? 2 : 1;
+        if (static_cast<size_t>(pos) - 1 < i + length)
+            return !pair ? kSingleByte : static_cast<size_t>(pos) - 1 == i ? kLeadByte : kTrailByte;
+        i += length;
+    }
+    return kSingleByte;
+}
+
+} // namespace naive

@@ -1,0 +1,113 @@
+// The routines against the naive reference, over seeded random byte strings
+// from small alphabets, so that matches, partial matches, folding, lead
+// bytes, bad second bytes and NUL bytes all turn up often.
+#include "tests/text/NaiveReference.h"
+#include "text/DataList.h"
+#include "text/ToolBox.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+const std::vector<std::string> kAlphabets = {
+    "aA",
+    "abAB",
+    std::string("aA\x82\xA0\r\n\0", 7),
+    "\x81\x82\x9F\xE0\xFC\x40\x7F\xFD\x1F\x20",
+    std::string("aAzZ\x83\x72\x52\xFC\xFD\xFF\x00\x0D\x0A", 13),
+};
+
+class RandomStrings {
+public:
+    explicit RandomStrings(uint32_t seed) : engine_(seed) {}
+
+    int Below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(engine_); }
+
+    std::string From(const std::string& alphabet, int maxLength) {
+        std::string s(static_cast<size_t>(Below(maxLength + 1)), '\0');
+        for (char& c : s)
+            c = alphabet[static_cast<size_t>(Below(static_cast<int>(alphabet.size())))];
+        return s;
+    }
+
+    // Often a piece of the text, with its letter case sometimes flipped, so
+    // that the search has something to find.
+    std::string PatternFor(const std::string& text, const std::string& alphabet) {
+        if (text.empty() || Below(2) == 0)
+            return From(alphabet, 6);
+        const int start = Below(static_cast<int>(text.size()));
+        std::string piece = text.substr(static_cast<size_t>(start), static_cast<size_t>(Below(8)));
+        for (char& c : piece)
+            if (Below(4) == 0)
+                c = static_cast<char>(c ^ 0x20);
+        return piece;
+    }
+
+private:
+    std::mt19937 engine_;
+};
+
+constexpr int kRounds = 4000;
+constexpr int kMaxTextLength = 40;
+
+TEST(RoutinesAgainstNaive, SearchesAgreeEverywhere) {
+    RandomStrings random(20240601);
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string& alphabet = kAlphabets[static_cast<size_t>(round) % kAlphabets.size()];
+        const std::string text = random.From(alphabet, kMaxTextLength);
+        const std::string pattern = random.PatternFor(text, alphabet);
+        for (const bool matchCase : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "pattern " << testing::PrintToString(pattern) << " text "
+                                            << testing::PrintToString(text) << " matchCase " << matchCase);
+            ASSERT_EQ(StrSearch(pattern, text, matchCase), naive::Search(pattern, text, matchCase));
+            ASSERT_EQ(StrSearchBack(pattern, text, matchCase), naive::SearchBack(pattern, text, matchCase));
+            for (int32_t pos = -1; pos <= static_cast<int32_t>(text.size()) + 2; ++pos) {
+                ASSERT_EQ(StrSearchFrom(pattern, text, pos, matchCase),
+                          naive::SearchFrom(pattern, text, pos, matchCase))
+                    << "start " << pos;
+                ASSERT_EQ(StrSearchBackFrom(pattern, text, pos, matchCase),
+                          naive::SearchBackFrom(pattern, text, pos, matchCase))
+                    << "limit " << pos;
+            }
+        }
+    }
+}
+
+TEST(RoutinesAgainstNaive, ReplaceAllAgrees) {
+    RandomStrings random(7);
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string& alphabet = kAlphabets[static_cast<size_t>(round) % kAlphabets.size()];
+        const std::string text = random.From(alphabet, kMaxTextLength);
+        const std::string pattern = random.PatternFor(text, alphabet);
+        const std::string replacement = random.From(alphabet, 3);
+        for (const bool matchCase : {true, false}) {
+            std::string actual = text;
+            std::string expected = text;
+            const int32_t count = StrReplaceAll(actual, pattern, replacement, matchCase);
+            ASSERT_EQ(count, naive::ReplaceAll(expected, pattern, replacement, matchCase))
+                << testing::PrintToString(text) << " " << testing::PrintToString(pattern);
+            ASSERT_EQ(actual, expected);
+        }
+    }
+}
+
+TEST(RoutinesAgainstNaive, ByteKindAgreesWithPairingFromTheStart) {
+    RandomStrings random(42);
+    const TLeadByteSet saved = LeadBytes;
+    for (int round = 0; round < kRounds; ++round) {
+        // Now and then a system without double-byte support.
+        if (round % 10 == 0)
+            LeadBytes.reset();
+        const std::string text =
+            random.From(kAlphabets[static_cast<size_t>(round) % kAlphabets.size()], kMaxTextLength);
+        for (int32_t pos = -1; pos <= static_cast<int32_t>(text.size()) + 1; ++pos)
+            ASSERT_EQ(StrByteKind(text, pos), naive::ByteKind(text, pos))
+                << testing::PrintToString(text) << " position " << pos;
+        LeadBytes = saved;
+    }
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+#include "text/ToolBox.h"
+
+#include "platform/Cp932Codec.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+struct TSearchCase {
+    std::string pattern;
+    std::string text;
+    bool matchCase;
+    int32_t first; // StrSearch
+    int32_t last;  // StrSearchBack
+};
+
+class SearchTest : public testing::TestWithParam<TSearchCase> {};
+
+TEST_P(SearchTest, FindsFirstAndLastOccurrence) {
+    const TSearchCase& c = GetParam();
+    EXPECT_EQ(StrSearch(c.pattern, c.text, c.matchCase), c.first);
+    EXPECT_EQ(StrSearchBack(c.pattern, c.text, c.matchCase), c.last);
+}
+
+const std::string kManyA(1000, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SearchTest,
+    testing::Values(TSearchCase{"", "", true, 0, 0}, TSearchCase{"", "abc", false, 0, 0},
+                    TSearchCase{"a", "", true, 0, 0}, TSearchCase{"abcd", "abc", true, 0, 0},
+                    TSearchCase{"abc", "abc", true, 1, 1}, TSearchCase{"aa", "aaa", true, 1, 2},
+                    TSearchCase{"abc", "xabcabc", true, 2, 5}, TSearchCase{"ABC", "xxabc", true, 0, 0},
+                    TSearchCase{"ABC", "xxabc", false, 3, 3}, TSearchCase{"abc", "xAbC", false, 2, 2},
+                    // Only a-z fold: the full-width letters stay apart.
+                    TSearchCase{Cp932(u8"Ａ"), Cp932(u8"ａ"), false, 0, 0},
+                    // Folding acts on any byte, also on the second byte of a
+                    // double-byte character: 0x83 0x72 and 0x83 0x52 match, so
+                    // do 0x82 0x4F and 0x82 0x6F.
+                    TSearchCase{"\x83\x72", "x\x83\x52", false, 2, 2},
+                    TSearchCase{"\x83\x72", "x\x83\x52", true, 0, 0},
+                    TSearchCase{"\x82\x4F", "\x82\x6F", false, 1, 1},
+                    TSearchCase{"R", "\x83\x72", false, 2, 2}, TSearchCase{"R", "\x83\x72", true, 0, 0},
+                    // A one-byte pattern at the second byte of a character.
+                    TSearchCase{"A", "\x83\x41xA", true, 2, 4},
+                    // Skips after a partial match from either end.
+                    TSearchCase{"abcab", "abcabdabcab", true, 1, 7},
+                    TSearchCase{"aab", "aaabaab", true, 2, 5}, TSearchCase{"baa", "baabaaa", true, 1, 4},
+                    // Last byte everywhere, the rest nowhere; no byte shared.
+                    TSearchCase{"xa", kManyA, true, 0, 0}, TSearchCase{"ax", kManyA, true, 0, 0},
+                    TSearchCase{"xyz", kManyA, false, 0, 0},
+                    TSearchCase{std::string("\0b", 2), std::string("a\0b", 3), true, 2, 2}));
+
+struct TPositionedCase {
+    std::string pattern;
+    std::string text;
+    int32_t position;
+    int32_t expected;
+};
+
+class SearchFromTest : public testing::TestWithParam<TPositionedCase> {};
+
+TEST_P(SearchFromTest, FindsFirstOccurrenceAtOrAfterStart) {
+    const TPositionedCase& c = GetParam();
+    EXPECT_EQ(StrSearchFrom(c.pattern, c.text, c.position, true), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SearchFromTest,
+    testing::Values(TPositionedCase{"b", "abcb", 2, 2}, TPositionedCase{"b", "abcb", 3, 4},
+                    TPositionedCase{"b", "abcb", 5, 0}, TPositionedCase{"b", "abcb", 0, 0},
+                    TPositionedCase{"b", "abcb", -1, 0}, TPositionedCase{"ab", "abab", 3, 3},
+                    TPositionedCase{"ab", "abab", 4, 0}, TPositionedCase{"", "abab", 1, 0},
+                    TPositionedCase{"a", "", 1, 0}, TPositionedCase{"ab", "abab", INT32_MAX, 0},
+                    TPositionedCase{"ab", "abab", INT32_MIN, 0}));
+
+class SearchBackFromTest : public testing::TestWithParam<TPositionedCase> {};
+
+TEST_P(SearchBackFromTest, FindsLastOccurrenceAtOrBeforeLimit) {
+    const TPositionedCase& c = GetParam();
+    EXPECT_EQ(StrSearchBackFrom(c.pattern, c.text, c.position, true), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SearchBackFromTest,
+    testing::Values(TPositionedCase{"b", "abcb", 1, 0}, TPositionedCase{"b", "abcb", 3, 2},
+                    TPositionedCase{"b", "abcb", 4, 4}, TPositionedCase{"b", "abcb", 5, 0},
+                    TPositionedCase{"b", "abcb", 0, 0}, TPositionedCase{"ab", "abab", 2, 1},
+                    TPositionedCase{"ab", "abab", 3, 3}, TPositionedCase{"ab", "abab", 4, 0},
+                    TPositionedCase{"", "abab", 1, 0}, TPositionedCase{"a", "", 1, 0},
+                    TPositionedCase{"ab", "abab", INT32_MAX, 0},
+                    TPositionedCase{"ab", "abab", INT32_MIN, 0}));
+
+TEST(SearchFromTest, PassesMatchCaseOn) {
+    EXPECT_EQ(StrSearchFrom("B", "abcb", 3, false), 4);
+    EXPECT_EQ(StrSearchFrom("B", "abcb", 3, true), 0);
+    EXPECT_EQ(StrSearchBackFrom("B", "abcb", 3, false), 2);
+    EXPECT_EQ(StrSearchBackFrom("B", "abcb", 3, true), 0);
+}
+
+struct TReplaceCase {
+    std::string target;
+    std::string pattern;
+    std::string replacement;
+    bool matchCase;
+    std::string result;
+    int32_t count;
+};
+
+class ReplaceAllTest : public testing::TestWithParam<TReplaceCase> {};
+
+TEST_P(ReplaceAllTest, ReplacesEveryOccurrenceLeftToRight) {
+    const TReplaceCase& c = GetParam();
+    std::string target = c.target;
+    EXPECT_EQ(StrReplaceAll(target, c.pattern, c.replacement, c.matchCase), c.count);
+    EXPECT_EQ(target, c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllTest,
+                         testing::Values(TReplaceCase{"aaaa", "aa", "b", true, "bb", 2},
+                                         TReplaceCase{"aaa", "aa", "b", true, "ba", 1},
+                                         // The inserted text is never searched again.
+                                         TReplaceCase{"ab", "a", "aa", true, "aab", 1},
+                                         TReplaceCase{"a-b-c", "-", "", true, "abc", 2},
+                                         TReplaceCase{"abc", "abc", "", true, "", 1},
+                                         TReplaceCase{"Abc aBC", "abc", "X", false, "X X", 2},
+                                         // The replacement goes in as it is, without folding.
+                                         TReplaceCase{"ABC", "abc", "xYz", false, "xYz", 1},
+                                         TReplaceCase{"Abc aBC", "abc", "X", true, "Abc aBC", 0},
+                                         TReplaceCase{"", "a", "b", true, "", 0},
+                                         TReplaceCase{"abc", "", "b", true, "abc", 0},
+                                         TReplaceCase{"abc", "x", "y", true, "abc", 0},
+                                         TReplaceCase{"abc", "abcd", "y", true, "abc", 0}));
+
+TEST(ReplaceAllTest, LeavesTargetUntouchedWhenNothingIsReplaced) {
+    std::string target = "long enough to live on the heap, not in the string itself";
+    const char* before = target.data();
+    EXPECT_EQ(StrReplaceAll(target, "absent", "x", false), 0);
+    EXPECT_EQ(target.data(), before);
+}
+
+} // namespace
