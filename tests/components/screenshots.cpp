@@ -1,0 +1,63 @@
+// Renders both dialogs at sizes 10, 12 and 20 into PNG files, for checking
+// by eye that the captions fit the fixed layout:
+//   dialog_screenshots <folder>
+// writes <folder>/find-dialog-12.png, <folder>/replace-dialog-12.png, ...
+#include "components/FindDialog.h"
+#include "components/ReplaceDialog.h"
+
+#include "platform/Application.h"
+#include "platform/Cp932Codec.h"
+#include "platform/Form.h"
+#include "platform/Strings.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QWidget>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int Sizes[] = {10, 12, 20};
+
+template <typename TDialog> bool Shoot(TDialog& dialog, const std::string& path, int size) {
+    dialog.SetSize(size);
+    dialog.Execute();
+    QApplication::processEvents();
+    const bool saved = dialog.DialogForm->Widget()->grab().save(QString::fromStdString(path), "PNG");
+    dialog.Hide();
+    if (!saved)
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    const std::string folder = argv[1];
+    bool ok = true;
+    {
+        TComponent owner(nullptr);
+        auto* find = new TFindDialogBox(&owner);
+        find->FindItems->Assign({Cp932(u8"検索文字列"), "Search"});
+        find->SetFindItemIndex(0);
+        auto* replace = new TReplaceDialogBox(&owner);
+        replace->FindItems->Assign({Cp932(u8"置換前")});
+        replace->ReplaceItems->Assign({Cp932(u8"置換後")});
+        replace->SetFindItemIndex(0);
+        replace->SetReplaceItemIndex(0);
+        for (int size : Sizes) {
+            ok = Shoot(*find, folder + "/find-dialog-" + std::to_string(size) + ".png", size) && ok;
+            ok = Shoot(*replace, folder + "/replace-dialog-" + std::to_string(size) + ".png", size) && ok;
+        }
+    }
+    return ok ? 0 : 1;
+}
