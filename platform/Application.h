@@ -3,12 +3,14 @@
 
 #include "Component.h"
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 
 class TForm;
+class QApplication;
 
 class TApplication : public TComponent {
 public:
@@ -28,10 +30,19 @@ public:
     }
     TForm* MainForm() const { return FMainForm; }
 
-    // Shows the main form and runs the event loop until it has closed. The
-    // signals SIGTERM, SIGHUP and SIGINT and the end of the desktop session
-    // close the main form as its close button would.
+    // Shows the main form and runs the event loop until it has closed (its
+    // window hidden by an accepted close); dialog windows still open do not
+    // keep the loop going. The signals SIGTERM, SIGHUP and SIGINT and the end
+    // of the desktop session close the main form as its close button would.
+    // When the loop has ended, the program is over: the forms are destroyed
+    // (main form with its components, dialog windows) while Qt still
+    // exists, and so is the Qt application that Initialize made.
     void Run();
+
+    // Destroys every form the application owns now. A test that made its
+    // own QApplication calls this before that goes away; a TComponent never
+    // touches Qt after the QApplication is gone.
+    void DestroyComponents();
 
     // Full path of the program file, symbolic links resolved (UTF-8).
     std::string ExeName() const;
@@ -47,9 +58,13 @@ public:
     // every handler through this where Qt calls into our code.
     void Guard(const std::function<void()>& fn);
 
+protected:
+    void RemovedComponent(TComponent* component) override;
+
 private:
     TForm* FMainForm = nullptr;
     std::string FExeName;
+    std::unique_ptr<QApplication> FOwnedApp;
 };
 
 extern TApplication* Application;

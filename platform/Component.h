@@ -29,6 +29,9 @@ protected:
     // Destroys what this component owns now; a derived destructor that must
     // tear its own resources down after its children calls it first.
     void DestroyComponents();
+    // Called when an owned component leaves this owner, destroyed on its own
+    // or by DestroyComponents; it may be half destroyed, so compare only.
+    virtual void RemovedComponent(TComponent* /*component*/) {}
 
 private:
     TComponent* FOwner;

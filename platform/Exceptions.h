@@ -12,13 +12,13 @@ public:
     std::string Message() const { return what(); }
 };
 
-// "ファイル %s は開けません"
+// "ファイル %s は開けません"; path is the file's full path (UTF-8).
 class EFOpenError : public Exception {
 public:
     explicit EFOpenError(const std::string& path);
 };
 
-// "ファイル %s を作成できません"
+// "ファイル %s を作成できません"; path is the file's full path (UTF-8).
 class EFCreateError : public Exception {
 public:
     explicit EFCreateError(const std::string& path);

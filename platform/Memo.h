@@ -24,9 +24,17 @@ private:
 
 class TMemo : public TWinControl {
 public:
-    // The largest text the memo takes, in bytes.
+    // The largest text the memo takes, in bytes: 256 MiB. Every offset stays
+    // far inside int32_t, and the Qt widget needs about ten times the text's
+    // size in memory, which is what a desktop can still give.
     static const int32_t MaxTextBytes;
+    // The limit in force; a test lowers it rather than build 256 MiB texts.
+    static int32_t TextLimit();
+    static void SetTextLimit(int32_t bytes);
 
+    // Starts as the original platform's memo does: word wrap on, selection
+    // hidden without focus, no scroll bars; the font is "IPAGothic" at 16
+    // pixels, fixed pitch, the memo's own.
     explicit TMemo(TComponent* AOwner);
     ~TMemo() override;
 

@@ -3,6 +3,7 @@
 // copy, a combo box only shows their decoded text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,3 +54,14 @@ private:
 // The pure halves of LoadFromFile / SaveToFile, kept apart for tests and fuzzing.
 std::vector<std::string> SplitLines(const std::string& bytes);
 std::string JoinLines(const std::vector<std::string>& lines);
+
+// The full path of a file as the error messages name it (UTF-8).
+std::string FullPath(const std::string& path);
+// The file's bytes up to its first NUL byte, at most maxBytes + 1 of them
+// (so a caller sees that the text is too long). Raises EFOpenError with the
+// full path when the file cannot be read (missing, a folder, unreadable).
+std::string ReadTextFile(const std::string& path, size_t maxBytes);
+
+// For tests: while set, SaveToFile fails after writing its temporary file,
+// as a full disk would, and the old file stays whole.
+void SimulateSaveFailure(bool fail);

@@ -1,0 +1,29 @@
+#include "Component.h"
+
+#include <algorithm>
+
+TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner) {
+    if (FOwner)
+        FOwner->FComponents.push_back(this);
+}
+
+TComponent::~TComponent() {
+    DestroyComponents();
+    if (FOwner) {
+        auto& siblings = FOwner->FComponents;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        FOwner->RemovedComponent(this);
+    }
+}
+
+void TComponent::DestroyComponents() {
+    // Newest first. The child is taken off the list before it is deleted, so
+    // a child deleting its own children never changes this list under us.
+    while (!FComponents.empty()) {
+        TComponent* child = FComponents.back();
+        FComponents.pop_back();
+        child->FOwner = nullptr;
+        RemovedComponent(child);
+        delete child;
+    }
+}
