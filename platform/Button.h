@@ -5,18 +5,21 @@
 class TButton : public TWinControl {
 public:
     explicit TButton(TComponent* AOwner);
-    std::string Caption() const;
+    ~TButton() override;
+    std::string Caption() const { return FCaption; }
+    // Also the name a screen reader announces.
     void SetCaption(const std::string& cp932);
     int32_t ModalResult() const { return FModalResult; }
     void SetModalResult(int32_t result) { FModalResult = result; }
 
     // False: a mouse click leaves the keyboard focus where it was (the
     // button still takes the focus by Tab).
-    void SetFocusOnClick(bool takesFocus);
+    void SetFocusOnClick(bool takesFocus) { SetFocusOnClickPolicy(takesFocus); }
 
     // Runs on the user's click (mouse, or Space while it has the focus).
     TNotifyEvent OnClick;
 
 private:
     int32_t FModalResult = 0;
+    std::string FCaption;
 };

@@ -5,7 +5,9 @@
 class TCheckBox : public TWinControl {
 public:
     explicit TCheckBox(TComponent* AOwner);
-    std::string Caption() const;
+    ~TCheckBox() override;
+    std::string Caption() const { return FCaption; }
+    // Also the name a screen reader announces.
     void SetCaption(const std::string& cp932);
     bool Checked() const;
     // Runs OnClick when the state changes; the current state does nothing.
@@ -13,4 +15,9 @@ public:
 
     // Runs on every change of state, by the user or by the program.
     TNotifyEvent OnClick;
+
+private:
+    std::string FCaption;
+    // Set while the program assigns the state: SetChecked runs OnClick itself.
+    bool FAssigning = false;
 };

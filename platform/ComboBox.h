@@ -6,6 +6,12 @@
 // selection; Items.Clear leaves the edit text alone; OnChange runs only for
 // the user's typing and picks, never for a program assignment; Enter never
 // inserts an item by itself.
+//
+// Like the original platform's, any change of the edit text other than a
+// pick from the list (the user's typing, an assignment to Text) leaves no
+// item selected. Inserting, deleting or moving items keeps the selected
+// item selected where it goes, except that moving the selected item
+// (a delete and an insert) leaves none selected; the edit text stays.
 #pragma once
 
 #include "Controls.h"
@@ -18,12 +24,15 @@ public:
 
     TStrings& Items();
     int32_t ItemIndex() const;
+    // An index outside the list is taken as -1.
     void SetItemIndex(int32_t index);
     std::string Text() const;
     void SetText(const std::string& cp932);
 
     // True while the focus is in the edit field or in the open list.
     bool Focused() const;
+    // Puts the focus into the edit field and selects its text.
+    void SetFocus();
 
     TNotifyEvent OnChange;
     // Every key pressed while it has the focus, before the key is handled;

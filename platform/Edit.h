@@ -2,9 +2,12 @@
 
 #include "Controls.h"
 
+// A single-line edit. Its text is code page 932 bytes: what the program
+// assigns reads back byte for byte until the user edits it.
 class TEdit : public TWinControl {
 public:
     explicit TEdit(TComponent* AOwner);
+    ~TEdit() override;
     std::string Text() const;
     void SetText(const std::string& cp932);
 
@@ -12,4 +15,8 @@ public:
     TNotifyEvent OnChange;
     // Runs for every key pressed while the edit has the focus, before it is handled.
     TKeyEvent OnKeyDown;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> p;
 };

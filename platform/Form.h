@@ -33,8 +33,10 @@ public:
     void Hide();
     // Runs OnClose with the action preset to hide (also on a hidden window)
     // and acts on it; free is treated as hide, as the window's owner still
-    // uses it. The title-bar close button runs Close too. A main form asks
-    // OnCloseQuery first.
+    // uses it. The title-bar close button runs Close too. OnCloseQuery is
+    // asked first; when it says no, nothing happens. Closing the
+    // application's main form (unless the action is none) hides it and ends
+    // the event loop with QCoreApplication::exit(0).
     void Close();
     bool Visible() const;
     bool Minimized() const;
@@ -43,7 +45,14 @@ public:
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
 
+protected:
+    // A window is no tab stop itself.
+    std::vector<QWidget*> FocusWidgets() const override;
+
 private:
+    void ApplyWindowKind();
+    void ApplyClientSize(int32_t width, int32_t height);
+
     struct Private;
     std::unique_ptr<Private> p;
     TBorderStyle FBorderStyle = TBorderStyle::bsSizeable;

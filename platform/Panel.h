@@ -2,8 +2,11 @@
 
 #include "Controls.h"
 
-// A plain container with a 1-pixel border; children lie inside it.
+// A plain container with a 1-pixel border; children lie inside it. No tab stop.
 class TPanel : public TWinControl {
 public:
     explicit TPanel(TComponent* AOwner);
+
+protected:
+    std::vector<QWidget*> FocusWidgets() const override;
 };

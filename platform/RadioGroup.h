@@ -4,19 +4,24 @@
 
 #include <string>
 
-// A framed group of radio buttons in one column, one per item.
+// A framed group of radio buttons in one column, one per item. Like the
+// original platform's, the group is one tab stop: Tab reaches the selected
+// button (the first when none is), the arrow keys move among them.
 class TRadioGroup : public TWinControl {
 public:
     explicit TRadioGroup(TComponent* AOwner);
     ~TRadioGroup() override;
     std::string Caption() const;
+    // Also the name a screen reader announces.
     void SetCaption(const std::string& cp932);
 
     void AddItem(const std::string& cp932);
     int32_t ItemCount() const;
     // The selected item, -1 for none.
     int32_t ItemIndex() const;
-    // Runs OnClick when the selection changes; the current index does nothing.
+    // Runs OnClick when the selection changes; the current index does
+    // nothing. An index past either end is taken as the nearest end (-1
+    // being the lower one).
     void SetItemIndex(int32_t index);
 
     // For tests: the radio button of an item.
@@ -24,6 +29,9 @@ public:
 
     // Runs whenever the selected item changes, by the user or the program.
     TNotifyEvent OnClick;
+
+protected:
+    std::vector<QWidget*> FocusWidgets() const override;
 
 private:
     struct Private;

@@ -10,7 +10,8 @@ public:
     explicit TUpDown(TComponent* AOwner);
     ~TUpDown() override;
 
-    // The edit shows the position; its up and down keys step it too.
+    // The edit shows the position (assigning writes it there, which runs
+    // the edit's OnChange); its up and down keys step it too.
     void SetAssociate(TEdit* edit);
     TEdit* Associate() const;
 
@@ -30,7 +31,15 @@ public:
     QWidget* UpArrow() const;
     QWidget* DownArrow() const;
 
+protected:
+    // The arrows never take the focus.
+    std::vector<QWidget*> FocusWidgets() const override;
+
 private:
+    // One step of the arrows or the up and down keys: stops at the ends, or
+    // wraps round with Wrap; writes the new number into the edit.
+    void Step(int32_t delta);
+
     struct Private;
     std::unique_ptr<Private> p;
 };

@@ -1,0 +1,31 @@
+#include "Button.h"
+
+#include "Cp932Codec.h"
+
+#include <QPushButton>
+
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, new QPushButton) {
+    auto* button = static_cast<QPushButton*>(Widget());
+    // No button is a window's default button: Enter belongs to the control
+    // that has the focus.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    QObject::connect(button, &QPushButton::clicked, button, [this] {
+        Guarded([this] {
+            if (OnClick)
+                OnClick(this);
+        });
+    });
+    ApplyFocusPolicy();
+}
+
+TButton::~TButton() {
+    DestroyWidget();
+}
+
+void TButton::SetCaption(const std::string& cp932) {
+    FCaption = cp932;
+    const QString text = QString::fromStdU16String(Cp932ToUtf16(cp932));
+    static_cast<QPushButton*>(Widget())->setText(text);
+    Widget()->setAccessibleName(text);
+}

@@ -1,0 +1,190 @@
+#include "ComboBox.h"
+
+#include "Cp932Codec.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+QString Shown(const std::string& cp932) {
+    return QString::fromStdU16String(Cp932ToUtf16(cp932));
+}
+
+} // namespace
+
+struct TComboBox::Private {
+    // The list mirrored into the widget. Qt's combo box has rules of its own
+    // for the selection and the edit text when its list changes; each hook
+    // puts back what the original platform keeps.
+    class ItemList : public TStrings {
+    public:
+        explicit ItemList(Private& combo) : FCombo(combo) {}
+
+    protected:
+        void Inserted(int index) override {
+            const EditState state = FCombo.Save();
+            FCombo.Combo->insertItem(index, Shown(Strings(index)));
+            if (FCombo.ItemIndex >= index)
+                ++FCombo.ItemIndex;
+            FCombo.Restore(state);
+        }
+        void Deleted(int index) override {
+            const EditState state = FCombo.Save();
+            FCombo.Combo->removeItem(index);
+            FCombo.ItemIndex = IndexAfterDelete(FCombo.ItemIndex, index);
+            FCombo.Restore(state);
+        }
+        void Moved(int from, int to) override {
+            const EditState state = FCombo.Save();
+            FCombo.Combo->removeItem(from);
+            FCombo.Combo->insertItem(to, Shown(Strings(to)));
+            // A move is a delete and an insert: the selected item itself
+            // loses the selection, the others keep it.
+            int index = IndexAfterDelete(FCombo.ItemIndex, from);
+            if (index >= to)
+                ++index;
+            FCombo.ItemIndex = index;
+            FCombo.Restore(state);
+        }
+        void Reset() override {
+            const EditState state = FCombo.Save();
+            FCombo.Combo->clear();
+            QStringList texts;
+            for (const std::string& item : Items())
+                texts.append(Shown(item));
+            FCombo.Combo->addItems(texts);
+            FCombo.ItemIndex = -1;
+            FCombo.Restore(state);
+        }
+
+    private:
+        static int IndexAfterDelete(int selected, int deleted) {
+            if (selected == deleted)
+                return -1;
+            return selected > deleted ? selected - 1 : selected;
+        }
+
+        Private& FCombo;
+    };
+
+    struct EditState {
+        QString Text;
+        int Cursor;
+    };
+
+    QComboBox* Combo = nullptr;
+    QLineEdit* Edit = nullptr;
+    ItemList List{*this};
+    int ItemIndex = -1;
+    // The edit text as the program or a pick last set it, and as the widget
+    // shows it: while the widget still shows it, Text() gives these bytes
+    // exactly.
+    std::string Bytes;
+    QString ShownText;
+
+    EditState Save() const { return {Edit->text(), Edit->cursorPosition()}; }
+
+    // After a change of the list: Qt's current index follows ours, and the
+    // edit text is what it was.
+    void Restore(const EditState& state) {
+        if (Combo->currentIndex() != ItemIndex)
+            Combo->setCurrentIndex(ItemIndex);
+        if (Edit->text() != state.Text) {
+            Edit->setText(state.Text);
+            Edit->setCursorPosition(state.Cursor);
+        }
+    }
+
+    void SetEditText(const std::string& cp932) {
+        Bytes = cp932;
+        ShownText = Shown(cp932);
+        Combo->setCurrentIndex(ItemIndex);
+        if (Edit->text() != ShownText)
+            Edit->setText(ShownText);
+    }
+};
+
+TComboBox::TComboBox(TComponent* AOwner)
+    : TWinControl(AOwner, new QComboBox), p(std::make_unique<Private>()) {
+    auto* combo = static_cast<QComboBox*>(Widget());
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    // Qt would complete the typing from the list and, on Enter or leaving
+    // the field, select an item that matches but for letter case.
+    combo->setCompleter(nullptr);
+    p->Combo = combo;
+    p->Edit = combo->lineEdit();
+    QObject::disconnect(p->Edit, &QLineEdit::editingFinished, combo, nullptr);
+
+    QObject::connect(p->Edit, &QLineEdit::textEdited, combo, [this] {
+        p->ItemIndex = -1;
+        Guarded([this] {
+            if (OnChange)
+                OnChange(this);
+        });
+    });
+    QObject::connect(combo, &QComboBox::activated, combo, [this](int index) {
+        // Qt has already put the item's text into the edit field.
+        p->ItemIndex = index;
+        p->Bytes = p->List.Strings(index);
+        p->ShownText = p->Edit->text();
+        Guarded([this] {
+            if (OnChange)
+                OnChange(this);
+        });
+    });
+    // The keys arrive at the combo box, which passes them on to its edit.
+    FilterEvents(combo, [this](QEvent* event) {
+        return event->type() == QEvent::KeyPress &&
+               DispatchKeyDown(this, OnKeyDown, static_cast<QKeyEvent*>(event));
+    });
+    ApplyFocusPolicy();
+}
+
+TComboBox::~TComboBox() {
+    DestroyWidget();
+}
+
+TStrings& TComboBox::Items() {
+    return p->List;
+}
+
+int32_t TComboBox::ItemIndex() const {
+    return p->ItemIndex;
+}
+
+void TComboBox::SetItemIndex(int32_t index) {
+    if (index < -1 || index >= p->List.Count())
+        index = -1;
+    if (index == p->ItemIndex)
+        return;
+    p->ItemIndex = index;
+    p->SetEditText(index >= 0 ? p->List.Strings(index) : std::string());
+}
+
+std::string TComboBox::Text() const {
+    const QString text = p->Edit->text();
+    return text == p->ShownText ? p->Bytes : Utf16ToCp932(text.toStdU16String());
+}
+
+void TComboBox::SetText(const std::string& cp932) {
+    p->ItemIndex = -1;
+    p->SetEditText(cp932);
+}
+
+bool TComboBox::Focused() const {
+    return p->Combo->hasFocus() || p->Edit->hasFocus() || p->Combo->view()->isVisible();
+}
+
+void TComboBox::SetFocus() {
+    TWinControl::SetFocus();
+    p->Edit->selectAll();
+}
+
+QWidget* TComboBox::EditWidget() const {
+    return p->Edit;
+}

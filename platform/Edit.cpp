@@ -1,0 +1,58 @@
+#include "Edit.h"
+
+#include "Cp932Codec.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+struct TEdit::Private {
+    // The text as the program last assigned it, and as the widget shows it:
+    // while the widget still shows it, Text() gives these bytes exactly.
+    std::string Bytes;
+    QString Shown;
+    // Set while the program assigns the text: SetText runs OnChange itself.
+    bool Assigning = false;
+};
+
+TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, new QLineEdit), p(std::make_unique<Private>()) {
+    auto* edit = static_cast<QLineEdit*>(Widget());
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [this] {
+        if (p->Assigning)
+            return;
+        Guarded([this] {
+            if (OnChange)
+                OnChange(this);
+        });
+    });
+    FilterEvents(edit, [this](QEvent* event) {
+        return event->type() == QEvent::KeyPress &&
+               DispatchKeyDown(this, OnKeyDown, static_cast<QKeyEvent*>(event));
+    });
+    ApplyFocusPolicy();
+}
+
+TEdit::~TEdit() {
+    DestroyWidget();
+}
+
+std::string TEdit::Text() const {
+    const QString text = static_cast<QLineEdit*>(Widget())->text();
+    return text == p->Shown ? p->Bytes : Utf16ToCp932(text.toStdU16String());
+}
+
+void TEdit::SetText(const std::string& cp932) {
+    auto* edit = static_cast<QLineEdit*>(Widget());
+    const QString shown = QString::fromStdU16String(Cp932ToUtf16(cp932));
+    const bool changed = shown != edit->text();
+    p->Bytes = cp932;
+    p->Shown = shown;
+    if (!changed)
+        return;
+    p->Assigning = true;
+    edit->setText(shown);
+    p->Assigning = false;
+    // The program's own assignment: a failing handler reaches the caller.
+    if (OnChange)
+        OnChange(this);
+}

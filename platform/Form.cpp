@@ -1,0 +1,177 @@
+#include "Form.h"
+
+#include "Application.h"
+#include "Cp932Codec.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFont>
+#include <QWidget>
+
+namespace {
+
+const char* const DefaultFontFamily = "IPAPGothic";
+constexpr int DefaultFontPixels = 12;
+
+// The window of a form. Its title-bar close button runs the form's Close;
+// Qt never closes the window by itself, so that the form decides.
+class FormWindow : public QWidget {
+public:
+    std::function<void()> CloseRequested;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        if (CloseRequested)
+            CloseRequested();
+    }
+};
+
+} // namespace
+
+struct TForm::Private {
+    std::string Caption;
+    // Set while OnShow runs, so that a Show from the handler adds nothing.
+    bool Showing = false;
+};
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, new FormWindow), p(std::make_unique<Private>()) {
+    auto* window = static_cast<FormWindow*>(Widget());
+    window->CloseRequested = [this] { Guarded([this] { Close(); }); };
+    QFont font(QString::fromLatin1(DefaultFontFamily));
+    font.setPixelSize(DefaultFontPixels);
+    window->setFont(font);
+}
+
+TForm::~TForm() {
+    DestroyWidget();
+}
+
+std::string TForm::Caption() const {
+    return p->Caption;
+}
+
+void TForm::SetCaption(const std::string& cp932) {
+    p->Caption = cp932;
+    const QString title = QString::fromStdU16String(Cp932ToUtf16(cp932));
+    Widget()->setWindowTitle(title);
+    Widget()->setAccessibleName(title);
+}
+
+void TForm::SetBorderStyle(TBorderStyle style) {
+    FBorderStyle = style;
+    ApplyWindowKind();
+}
+
+void TForm::SetFormStyle(TFormStyle style) {
+    FFormStyle = style;
+    ApplyWindowKind();
+}
+
+void TForm::ApplyWindowKind() {
+    QWidget* window = Widget();
+    Qt::WindowFlags flags = Qt::Window;
+    if (FBorderStyle == TBorderStyle::bsDialog)
+        flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (FFormStyle == TFormStyle::fsStayOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    const bool visible = window->isVisible();
+    window->setWindowFlags(flags);
+    ApplyClientSize(window->width(), window->height());
+    // New flags hide the window; bring it back as it was, without OnShow.
+    if (visible)
+        window->show();
+}
+
+void TForm::ApplyClientSize(int32_t width, int32_t height) {
+    QWidget* window = Widget();
+    if (FBorderStyle == TBorderStyle::bsDialog) {
+        window->setFixedSize(width, height);
+    } else {
+        window->setMinimumSize(0, 0);
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        window->resize(width, height);
+    }
+    Realign();
+}
+
+int32_t TForm::ClientWidth() const {
+    return Widget()->width();
+}
+int32_t TForm::ClientHeight() const {
+    return Widget()->height();
+}
+void TForm::SetClientWidth(int32_t width) {
+    ApplyClientSize(width, ClientHeight());
+}
+void TForm::SetClientHeight(int32_t height) {
+    ApplyClientSize(ClientWidth(), height);
+}
+
+void TForm::SetSize(int32_t width, int32_t height) {
+    const QSize frame = Widget()->frameGeometry().size() - Widget()->size();
+    ApplyClientSize(width - frame.width(), height - frame.height());
+}
+
+void TForm::Show() {
+    QWidget* window = Widget();
+    if (!window->isVisible() && !p->Showing) {
+        // OnShow comes before the window is drawn, so that it can still
+        // set texts and place the window.
+        p->Showing = true;
+        struct Reset {
+            bool& Flag;
+            ~Reset() { Flag = false; }
+        } reset{p->Showing};
+        if (OnShow)
+            OnShow(this);
+    }
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void TForm::Hide() {
+    Widget()->hide();
+}
+
+void TForm::Close() {
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, canClose);
+    if (!canClose)
+        return;
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose)
+        OnClose(this, action);
+    QWidget* window = Widget();
+    switch (action) {
+    case TCloseAction::caNone:
+        return;
+    case TCloseAction::caMinimize:
+        window->setWindowState(window->windowState() | Qt::WindowMinimized);
+        break;
+    case TCloseAction::caHide:
+    case TCloseAction::caFree:
+        // The form's owner goes on using it: free is taken as hide.
+        window->hide();
+        break;
+    }
+    if (Application && Application->MainForm() == this) {
+        window->hide();
+        QCoreApplication::exit(0);
+    }
+}
+
+bool TForm::Visible() const {
+    return Widget()->isVisible();
+}
+
+bool TForm::Minimized() const {
+    return Widget()->windowState() & Qt::WindowMinimized;
+}
+
+std::vector<QWidget*> TForm::FocusWidgets() const {
+    return {};
+}

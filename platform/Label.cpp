@@ -1,0 +1,16 @@
+#include "Label.h"
+
+#include "Cp932Codec.h"
+
+#include <QLabel>
+
+TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, new QLabel) {
+    static_cast<QLabel*>(Widget())->setTextFormat(Qt::PlainText);
+}
+
+void TLabel::SetCaption(const std::string& cp932) {
+    FCaption = cp932;
+    const QString text = QString::fromStdU16String(Cp932ToUtf16(cp932));
+    static_cast<QLabel*>(Widget())->setText(text);
+    Widget()->setAccessibleName(text);
+}

@@ -1,0 +1,143 @@
+#include "UpDown.h"
+
+#include "Edit.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+QToolButton* NewArrow(Qt::ArrowType arrow, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setArrowType(arrow);
+    button->setAutoRepeat(true);
+    // The arrows never take the focus: it stays in the edit.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    return button;
+}
+
+// The whole number that text holds, if it holds one and nothing else.
+bool ParseWholeNumber(const std::string& text, int32_t& value) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+')
+        ++first;
+    const auto [end, error] = std::from_chars(first, last, value);
+    return error == std::errc() && end == last && first != last;
+}
+
+} // namespace
+
+struct TUpDown::Private {
+    TEdit* Edit = nullptr;
+    // Tells whether the edit still lives.
+    QPointer<QWidget> EditWidget;
+    QToolButton* Up = nullptr;
+    QToolButton* Down = nullptr;
+    int32_t Min = 0;
+    int32_t Max = 100;
+    bool Wrap = false;
+    // The last valid position; the edit's text may say otherwise.
+    mutable int32_t Position = 0;
+
+    TEdit* LiveEdit() const { return EditWidget ? Edit : nullptr; }
+};
+
+TUpDown::TUpDown(TComponent* AOwner) : TWinControl(AOwner, new QWidget), p(std::make_unique<Private>()) {
+    auto* layout = new QVBoxLayout(Widget());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    p->Up = NewArrow(Qt::UpArrow, Widget());
+    p->Down = NewArrow(Qt::DownArrow, Widget());
+    layout->addWidget(p->Up);
+    layout->addWidget(p->Down);
+    QObject::connect(p->Up, &QToolButton::clicked, Widget(), [this] { Guarded([this] { Step(+1); }); });
+    QObject::connect(p->Down, &QToolButton::clicked, Widget(), [this] { Guarded([this] { Step(-1); }); });
+    SetTabStop(false);
+}
+
+TUpDown::~TUpDown() {
+    DestroyWidget();
+}
+
+void TUpDown::SetAssociate(TEdit* edit) {
+    p->Edit = edit;
+    p->EditWidget = edit ? edit->Widget() : nullptr;
+    if (!edit)
+        return;
+    QWidget* watched = edit->Widget();
+    FilterEvents(watched, [this, watched](QEvent* event) {
+        if (event->type() != QEvent::KeyPress || watched != p->EditWidget)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Up && key != Qt::Key_Down)
+            return false;
+        Guarded([this, key] { Step(key == Qt::Key_Up ? +1 : -1); });
+        return true;
+    });
+    SetPosition(p->Position);
+}
+
+TEdit* TUpDown::Associate() const {
+    return p->LiveEdit();
+}
+
+int32_t TUpDown::Min() const {
+    return p->Min;
+}
+int32_t TUpDown::Max() const {
+    return p->Max;
+}
+void TUpDown::SetMin(int32_t min) {
+    p->Min = min;
+}
+void TUpDown::SetMax(int32_t max) {
+    p->Max = max;
+}
+bool TUpDown::Wrap() const {
+    return p->Wrap;
+}
+void TUpDown::SetWrap(bool wrap) {
+    p->Wrap = wrap;
+}
+
+int32_t TUpDown::Position() const {
+    int32_t value = 0;
+    if (const TEdit* edit = p->LiveEdit())
+        if (ParseWholeNumber(edit->Text(), value) && value >= p->Min && value <= p->Max)
+            p->Position = value;
+    return p->Position;
+}
+
+void TUpDown::SetPosition(int32_t position) {
+    p->Position = std::clamp(position, p->Min, std::max(p->Min, p->Max));
+    if (TEdit* edit = p->LiveEdit())
+        edit->SetText(std::to_string(p->Position));
+}
+
+void TUpDown::Step(int32_t delta) {
+    int32_t next = Position() + delta;
+    if (next > p->Max)
+        next = p->Wrap ? p->Min : p->Max;
+    else if (next < p->Min)
+        next = p->Wrap ? p->Max : p->Min;
+    SetPosition(next);
+}
+
+QWidget* TUpDown::UpArrow() const {
+    return p->Up;
+}
+QWidget* TUpDown::DownArrow() const {
+    return p->Down;
+}
+
+std::vector<QWidget*> TUpDown::FocusWidgets() const {
+    return {};
+}
