@@ -1,6 +1,7 @@
 #include "platform/Cp932Codec.h"
 
 #include "platform/CodePage.h"
+#include "tests/text/NaiveReference.h"
 
 #include <gtest/gtest.h>
 
@@ -109,26 +110,6 @@ TEST(Cp932CodecTest, EveryTwoByteCodeRoundTripsOrBecomesItsPreferredCode) {
     EXPECT_EQ(duplicates, 398);
 }
 
-// What encoding the decoded bytes must give: the bytes themselves, with every
-// two-byte code replaced by what that code alone encodes to (its preferred
-// code, checked above).
-std::string ExpectedRoundTrip(const std::string& bytes) {
-    const TLeadByteSet leadBytes = Cp932LeadBytes();
-    std::string expected;
-    for (size_t i = 0; i < bytes.size();) {
-        if (i + 1 < bytes.size() && leadBytes.test(static_cast<unsigned char>(bytes[i]))) {
-            const std::u16string pair = Cp932ToUtf16(bytes.substr(i, 2));
-            if (pair.size() == 1) {
-                expected += Utf16ToCp932(pair);
-                i += 2;
-                continue;
-            }
-        }
-        expected += bytes[i++];
-    }
-    return expected;
-}
-
 TEST(Cp932CodecTest, RandomBytesRoundTrip) {
     // The duplicate codes all begin with one of these; without them the
     // round trip must give the same bytes.
@@ -148,7 +129,7 @@ TEST(Cp932CodecTest, RandomBytesRoundTrip) {
         if (bytes.find_first_of(duplicateLeads) == std::string::npos) {
             ASSERT_EQ(encoded, bytes) << testing::PrintToString(bytes);
         } else {
-            ASSERT_EQ(encoded, ExpectedRoundTrip(bytes)) << testing::PrintToString(bytes);
+            ASSERT_EQ(encoded, naive::Cp932RoundTrip(bytes)) << testing::PrintToString(bytes);
         }
     }
 }

@@ -1,9 +1,10 @@
-// Deliberately naive versions of the search routines and the double-byte
-// check, written from what they mean rather than how they run: the unit
-// tests and the fuzz targets compare the real routines with these.
+// Deliberately naive versions of the search routines, the double-byte check
+// and the codec's round trip, written from what they mean rather than how
+// they run: the unit tests and the fuzz targets compare the real code with them.
 #pragma once
 
 #include "platform/CodePage.h"
+#include "platform/Cp932Codec.h"
 #include "text/DataList.h"
 
 #include <cstdint>
@@ -103,6 +104,26 @@ inline uint8_t ByteKind(const std::string& s, int32_t pos) {
         i += length;
     }
     return kSingleByte;
+}
+
+// What decoding and encoding again must give: the bytes themselves, except
+// that each two-byte code becomes what that code alone encodes to (its
+// preferred code, for the few codes that code page 932 defines twice).
+inline std::string Cp932RoundTrip(const std::string& bytes) {
+    const TLeadByteSet leadBytes = Cp932LeadBytes();
+    std::string expected;
+    for (size_t i = 0; i < bytes.size();) {
+        if (i + 1 < bytes.size() && leadBytes.test(static_cast<unsigned char>(bytes[i]))) {
+            const std::u16string pair = Cp932ToUtf16(bytes.substr(i, 2));
+            if (pair.size() == 1) {
+                expected += Utf16ToCp932(pair);
+                i += 2;
+                continue;
+            }
+        }
+        expected += bytes[i++];
+    }
+    return expected;
 }
 
 } // namespace naive

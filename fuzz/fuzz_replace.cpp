@@ -1,0 +1,26 @@
+// StrReplaceAll against the naive reference.
+#include "fuzz/FuzzCheck.h"
+#include "tests/text/NaiveReference.h"
+#include "text/ToolBox.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+namespace {
+constexpr size_t kMaxPatternLength = 16;
+constexpr size_t kMaxReplacementLength = 16;
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider input(data, size);
+    const bool matchCase = input.ConsumeBool();
+    const std::string pattern = input.ConsumeRandomLengthString(kMaxPatternLength);
+    const std::string replacement = input.ConsumeRandomLengthString(kMaxReplacementLength);
+    const std::string target = input.ConsumeRemainingBytesAsString();
+
+    std::string actual = target;
+    std::string expected = target;
+    const int32_t count = StrReplaceAll(actual, pattern, replacement, matchCase);
+    FUZZ_CHECK(count == naive::ReplaceAll(expected, pattern, replacement, matchCase));
+    FUZZ_CHECK(actual == expected);
+    return 0;
+}
