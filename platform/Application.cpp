@@ -149,6 +149,9 @@ void TApplication::Run() {
                 closeMainForm();
             });
         Guard([this] { FMainForm->Show(); });
+        // A failing OnShow has had its error box; the window shows all the same.
+        if (FMainForm && !FMainForm->Visible())
+            FMainForm->Widget()->show();
         if (FMainForm && FMainForm->Visible())
             QCoreApplication::exec();
         QObject::disconnect(sessionEnd);

@@ -1,0 +1,265 @@
+// TMemo: code page 932 byte offsets with CR LF breaks over a Qt plain-text
+// widget that counts characters.
+#include "platform/Cp932Codec.h"
+#include "platform/Exceptions.h"
+#include "platform/Memo.h"
+
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+namespace {
+
+const std::string Ken = "\x8C\x9F";  // 検
+const std::string Saku = "\x8D\xF5"; // 索
+const std::string Ka = "\xB6";       // ｶ (half-width, one byte)
+
+class MemoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Edit()->resize(300, 200);
+        Edit()->show();
+    }
+    void TearDown() override { TMemo::SetTextLimit(TMemo::MaxTextBytes); }
+
+    QPlainTextEdit* Edit() const { return static_cast<QPlainTextEdit*>(memo.Widget()); }
+
+    // What the widget holds, encoded afresh: the truth the cache must match.
+    std::string WidgetText() const {
+        QString text = Edit()->toPlainText();
+        text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        return Utf16ToCp932(text.toStdU16String());
+    }
+    static std::vector<int32_t> LineStartsOf(const std::string& text) {
+        std::vector<int32_t> starts{0};
+        for (size_t i = 0; i + 1 < text.size(); ++i)
+            if (text[i] == '\r' && text[i + 1] == '\n')
+                starts.push_back(static_cast<int32_t>(i + 2));
+        return starts;
+    }
+    void ExpectConsistent() {
+        const std::string truth = WidgetText();
+        ASSERT_EQ(memo.Text(), truth);
+        const std::vector<int32_t> starts = LineStartsOf(truth);
+        ASSERT_EQ(memo.Lines().Count(), static_cast<int32_t>(starts.size()));
+        for (size_t line = 0; line < starts.size(); ++line)
+            ASSERT_EQ(memo.LineIndex(static_cast<int32_t>(line)), starts[line]) << "line " << line;
+    }
+    std::string WriteFile(const std::string& bytes) {
+        const std::string path = dir.filePath("Readme.txt").toStdString();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    QTemporaryDir dir;
+    TMemo memo{nullptr};
+};
+
+struct TextCase {
+    const char* name;
+    std::string in;
+    std::string out;
+};
+
+class MemoTextTest : public MemoTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(MemoTextTest, TextRoundTripsWithCrLfBreaks) {
+    memo.SetText(GetParam().in);
+    EXPECT_EQ(memo.Text(), GetParam().out);
+    ExpectConsistent();
+    EXPECT_EQ(memo.SelStart(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MemoTextTest,
+                         ::testing::Values(TextCase{"Empty", "", ""}, TextCase{"Plain", "abc", "abc"},
+                                           TextCase{"DoubleByte", "a" + Ken + Ka + Saku,
+                                                    "a" + Ken + Ka + Saku},
+                                           TextCase{"CrLf", "a\r\n" + Ken + "\r\n", "a\r\n" + Ken + "\r\n"},
+                                           TextCase{"LoneBreaks", "a\rb\nc\n\rd", "a\r\nb\r\nc\r\n\r\nd"},
+                                           // A lead byte with no trail stays a byte of its own.
+                                           TextCase{"LoneLeadByte", "a\x81\r\nb\x81", "a\x81\r\nb\x81"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// a b 検 CR LF ｶ 索 CR LF z
+//  0 1 2,3 4  5 6 7,8 9 10 11
+class MemoOffsetsTest : public MemoTest {
+protected:
+    void SetUp() override {
+        MemoTest::SetUp();
+        memo.SetText("ab" + Ken + "\r\n" + Ka + Saku + "\r\nz");
+    }
+};
+
+TEST_F(MemoOffsetsTest, SelStartMovesOffsetsInsideACharacterToItsStart) {
+    const std::pair<int32_t, int32_t> table[] = {{0, 0},   {2, 2},   {3, 2}, {4, 4},  {5, 4},
+                                                 {6, 6},   {7, 7},   {8, 7}, {10, 9}, {11, 11},
+                                                 {12, 12}, {99, 12}, {-5, 0}};
+    for (const auto& [offset, expected] : table) {
+        memo.SetSelStart(offset);
+        EXPECT_EQ(memo.SelStart(), expected) << "offset " << offset;
+        EXPECT_EQ(memo.SelLength(), 0);
+    }
+}
+
+TEST_F(MemoOffsetsTest, SelLengthSelectsBytesWithTheCaretAtTheEnd) {
+    memo.SetSelStart(2);
+    memo.SetSelLength(2);
+    EXPECT_EQ(memo.SelText(), Ken);
+    EXPECT_EQ(Edit()->textCursor().position(), 3);
+    EXPECT_EQ(Edit()->textCursor().anchor(), 2);
+
+    memo.SetSelLength(4);
+    EXPECT_EQ(memo.SelText(), Ken + "\r\n");
+    // Ending inside CR LF ends before it; ending inside 索 ends before it.
+    memo.SetSelLength(3);
+    EXPECT_EQ(memo.SelLength(), 2);
+    memo.SetSelStart(6);
+    memo.SetSelLength(2);
+    EXPECT_EQ(memo.SelText(), Ka);
+    memo.SetSelLength(100);
+    EXPECT_EQ(memo.SelText(), Ka + Saku + "\r\nz");
+    memo.SetSelLength(0);
+    EXPECT_EQ(memo.SelStart(), 6);
+    EXPECT_EQ(memo.SelLength(), 0);
+}
+
+TEST_F(MemoOffsetsTest, LineOfAnOffsetAndOffsetOfALine) {
+    const std::pair<int32_t, int32_t> lines[] = {{0, 0}, {3, 0},  {4, 0},  {5, 0},
+                                                 {6, 1}, {10, 1}, {11, 2}, {12, 2}};
+    for (const auto& [offset, line] : lines)
+        EXPECT_EQ(memo.LineFromChar(offset), line) << "offset " << offset;
+    EXPECT_EQ(memo.LineIndex(0), 0);
+    EXPECT_EQ(memo.LineIndex(1), 6);
+    EXPECT_EQ(memo.LineIndex(2), 11);
+    EXPECT_EQ(memo.LineIndex(3), -1);
+    memo.SetSelStart(7);
+    memo.SetSelLength(3);
+    EXPECT_EQ(memo.LineFromChar(-1), 1);
+    EXPECT_EQ(memo.LineIndex(-1), 6);
+}
+
+TEST_F(MemoOffsetsTest, SelTextReplacesTheSelectionAndLeavesTheCaretAfterIt) {
+    memo.SetSelStart(2);
+    memo.SetSelLength(2);
+    memo.SetSelText("X\nY" + Saku);
+    EXPECT_EQ(memo.Text(), "abX\r\nY" + Saku + "\r\n" + Ka + Saku + "\r\nz");
+    EXPECT_EQ(memo.SelStart(), 8);
+    EXPECT_EQ(memo.SelLength(), 0);
+    ExpectConsistent();
+    // The replacement is one step for Ctrl+Z.
+    Edit()->setFocus();
+    QTest::keyClick(Edit(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo.Text(), "ab" + Ken + "\r\n" + Ka + Saku + "\r\nz");
+}
+
+TEST_F(MemoTest, EditsKeepTheCachedTextTrue) {
+    // Random selections replaced by random pieces: the patched cache must
+    // always equal the widget's text encoded afresh.
+    const std::string pieces[] = {"", "a", Ken, Ka, "\r\n", "\r", "\n", Saku + "b\r\n" + Ken};
+    std::mt19937 random(932);
+    memo.SetText("start\r\n" + Ken + "\r\n");
+    for (int step = 0; step < 300; ++step) {
+        const int32_t length = memo.TextLength();
+        memo.SetSelStart(static_cast<int32_t>(random() % static_cast<unsigned>(length + 1)));
+        memo.SetSelLength(static_cast<int32_t>(random() % 6));
+        memo.SetSelText(pieces[random() % std::size(pieces)]);
+        ASSERT_NO_FATAL_FAILURE(ExpectConsistent()) << "step " << step;
+        if (step % 50 == 0) {
+            std::string text = memo.Text();
+            text.insert(text.size() / 2, pieces[random() % std::size(pieces)]);
+            memo.SetText(text);
+            ASSERT_NO_FATAL_FAILURE(ExpectConsistent()) << "step " << step;
+        }
+    }
+}
+
+TEST_F(MemoTest, TypingRenewsTheText) {
+    memo.SetText(Ken + "\r\nend");
+    EXPECT_EQ(memo.Text(), Ken + "\r\nend");
+    Edit()->setFocus();
+    QTest::keyClicks(Edit(), "xy");
+    QTest::keyClick(Edit(), Qt::Key_Return);
+    QTest::keyClick(Edit(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(memo.Text(), "xy\r\n\r\n" + Ken + "\r\nend");
+    EXPECT_EQ(memo.SelStart(), 6);
+    QTest::keyClick(Edit(), Qt::Key_Right);
+    QTest::keyClick(Edit(), Qt::Key_Delete);
+    EXPECT_EQ(memo.Text(), "xy\r\n\r\n" + Ken + "end");
+    EXPECT_EQ(memo.SelStart(), 8);
+    EXPECT_EQ(memo.LineIndex(2), 6);
+}
+
+TEST_F(MemoTest, SetTextIsOneUndoStepAndLoadingClearsUndo) {
+    memo.Lines().LoadFromFile(WriteFile("first\r\ntext"));
+    memo.SetText("first\r\nchanged " + Ken + "\r\ntext");
+    memo.SetText("other");
+    Edit()->setFocus();
+    QTest::keyClick(Edit(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo.Text(), "first\r\nchanged " + Ken + "\r\ntext");
+    QTest::keyClick(Edit(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo.Text(), "first\r\ntext");
+    EXPECT_FALSE(Edit()->document()->isUndoAvailable());
+
+    memo.SetText("before loading");
+    memo.Lines().LoadFromFile(WriteFile("loaded"));
+    QTest::keyClick(Edit(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo.Text(), "loaded");
+}
+
+TEST_F(MemoTest, LoadFromFileMakesEveryBreakCrLfAndStopsAtNul) {
+    memo.SetText("old");
+    memo.SetSelStart(2);
+    memo.Lines().LoadFromFile(WriteFile("a\rb\n" + Ken + "\r\n\r\n" + std::string("c\0hidden", 8)));
+    EXPECT_EQ(memo.Text(), "a\r\nb\r\n" + Ken + "\r\n\r\nc");
+    EXPECT_EQ(memo.Lines().Count(), 5);
+    EXPECT_EQ(memo.SelStart(), 0);
+    ExpectConsistent();
+}
+
+TEST_F(MemoTest, LoadFromMissingFileRaisesAndKeepsTheText) {
+    memo.SetText("Memo1");
+    EXPECT_THROW(memo.Lines().LoadFromFile(dir.filePath("none.txt").toStdString()), EFOpenError);
+    EXPECT_EQ(memo.Text(), "Memo1");
+}
+
+TEST_F(MemoTest, TextOverTheLimitIsRefused) {
+    const std::string message = Cp932(u8"文字列の大きさが メモ の制限を越えました");
+    TMemo::SetTextLimit(10);
+    memo.SetText("0123456789");
+    EXPECT_EQ(memo.TextLength(), 10);
+    try {
+        memo.SetText("0123456789a");
+        FAIL() << "no error";
+    } catch (const EOutOfResources& e) {
+        EXPECT_EQ(e.Message(), message);
+    }
+    // Lone breaks count as the CR LF they become.
+    EXPECT_THROW(memo.SetText("01234\n\n89"), EOutOfResources);
+    memo.SetSelStart(10);
+    EXPECT_THROW(memo.SetSelText("x"), EOutOfResources);
+    EXPECT_THROW(memo.Lines().LoadFromFile(WriteFile("0123\n5678\n")), EOutOfResources);
+    EXPECT_THROW(memo.Lines().LoadFromFile(WriteFile("0123456789abcdef")), EOutOfResources);
+    EXPECT_EQ(memo.Text(), "0123456789");
+    memo.Lines().LoadFromFile(WriteFile(std::string("012345678\0abcdef", 16)));
+    EXPECT_EQ(memo.Text(), "012345678");
+}
+
+TEST_F(MemoTest, FixedPitchFontAndSelectionShownWithoutFocus) {
+    EXPECT_EQ(memo.Font().Name(), "IPAGothic");
+    EXPECT_EQ(memo.Font().Height(), -16);
+    EXPECT_TRUE(Edit()->font().fixedPitch());
+    memo.SetHideSelection(false);
+    const QPalette palette = Edit()->palette();
+    EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::Highlight),
+              palette.color(QPalette::Active, QPalette::Highlight));
+    EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::HighlightedText),
+              palette.color(QPalette::Active, QPalette::HighlightedText));
+    memo.SetWordWrap(false);
+    EXPECT_EQ(Edit()->lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+} // namespace
