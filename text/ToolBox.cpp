@@ -26,18 +26,29 @@ struct TFoldedBytes {
     static TByte Read(TByte b) { return static_cast<TByte>(UpCase(static_cast<char>(b))); }
 };
 
+// Below this many bytes a plain loop beats the call of memchr or memrchr.
+constexpr int64_t kShortScan = 16;
+
 // Index of the last b in p[0, count), or -1.
 int64_t LastIndexOf(const TByte* p, int64_t count, TByte b) {
-    if (count <= 0)
-        return -1;
+    if (count < kShortScan) {
+        int64_t j = count - 1;
+        while (j >= 0 && p[j] != b)
+            --j;
+        return j;
+    }
     const void* hit = memrchr(p, b, static_cast<size_t>(count));
     return hit ? static_cast<const TByte*>(hit) - p : -1;
 }
 
 // Index of the first b in p[0, count), or -1.
 int64_t FirstIndexOf(const TByte* p, int64_t count, TByte b) {
-    if (count <= 0)
+    if (count < kShortScan) {
+        for (int64_t j = 0; j < count; ++j)
+            if (p[j] == b)
+                return j;
         return -1;
+    }
     const void* hit = memchr(p, b, static_cast<size_t>(count));
     return hit ? static_cast<const TByte*>(hit) - p : -1;
 }
