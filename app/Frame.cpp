@@ -10,6 +10,7 @@
 #include "platform/Label.h"
 #include "platform/Memo.h"
 #include "platform/Panel.h"
+#include "platform/Strings.h"
 #include "platform/UpDown.h"
 #include "text/DataList.h"
 #include "text/ToolBox.h"

@@ -88,7 +88,11 @@ protected:
     TFrameForm& Start() {
         delete Form;
         Form = new TFrameForm(Application);
-        Form->Show();
+        // As the application's Run does: a failed start-up has its error
+        // box, and the window shows all the same.
+        Application->Guard([this] { Form->Show(); });
+        if (!Form->Visible())
+            Form->Widget()->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(Form->Widget()));
         return *Form;
     }
@@ -109,15 +113,42 @@ protected:
         QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(6, widget->height() / 2));
     }
 
+    // Clicks into a field; a click into another window makes that the
+    // active one, as the window manager would.
+    static void ClickInto(QWidget* field) {
+        if (!field->window()->isActiveWindow()) {
+            field->window()->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(field->window()));
+        }
+        QTest::mouseClick(field, Qt::LeftButton);
+    }
+
     // Replaces the text of an edit or a combo box as a user would: click,
     // select all, type.
     static void Type(QWidget* field, const std::string& cp932) {
-        QTest::mouseClick(field, Qt::LeftButton);
+        ClickInto(field);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         if (cp932.empty())
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
         else
-            QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(Cp932ToUtf8(cp932)));
+            TypeKeys(QString::fromStdString(Cp932ToUtf8(cp932)));
+    }
+
+    // QTest::keyClicks knows only ASCII; other characters come as an input
+    // method would send them, as text without a key code.
+    static void TypeKeys(const QString& text) {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
+        }
+    }
+
+    static void PressCtrlZ(QWidget* field) {
+        ClickInto(field);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
     }
 
     void SetSelection(int32_t start, int32_t length) const {

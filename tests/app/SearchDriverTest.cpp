@@ -303,15 +303,13 @@ TEST_F(SearchDriverTest, CtrlZUndoesAReplaceAndAReplaceAllInOneStepEach) {
     Click(Form->ReplaceDialogBox1->ReplaceAllButton);
     ASSERT_EQ(Form->Memo1->Text(), "1 two 1\r\n1");
 
-    QTest::mouseClick(Form->Memo1->Widget(), Qt::LeftButton);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    PressCtrlZ(Form->Memo1->Widget());
     EXPECT_EQ(Form->Memo1->Text(), "one two one\r\none");
 
     Form->Memo1->SetSelStart(8);
     Click(Form->ReplaceDialogBox1->ReplaceNextButton);
     ASSERT_EQ(Form->Memo1->Text(), "one two 1\r\none");
-    QTest::mouseClick(Form->Memo1->Widget(), Qt::LeftButton);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    PressCtrlZ(Form->Memo1->Widget());
     EXPECT_EQ(Form->Memo1->Text(), "one two one\r\none");
 }
 
