@@ -1,0 +1,105 @@
+# Shared by the end-to-end test and the screenshot script: a private Xvfb
+# display with openbox, the program started in a folder of its own, and the
+# hands of a user (xdotool). Source it with the program's path in $program.
+# shellcheck shell=bash disable=SC2034  # the places are used by the scripts
+
+: "${program:?the path of the program}"
+
+work=$(mktemp -d)
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+pids=()
+
+# Ends what was started, newest first: the program before its display.
+cleanup() {
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null || true
+        wait "${pids[i]}" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds.
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+# Code page 932 with CR LF line ends, from UTF-8 text on stdin.
+cp932() { sed 's/$/\r/' | iconv -f UTF-8 -t CP932; }
+
+# start_display: a 1024x768 Xvfb display with openbox running on it.
+start_display() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    pids+=($!)
+    wait_until 10 test -s "$work/display" || fail "Xvfb did not start"
+    DISPLAY=:$(cat "$work/display")
+    export DISPLAY
+    openbox >/dev/null 2>&1 &
+    pids+=($!)
+    wait_until 10 wmctrl -m || fail "openbox did not start"
+}
+
+main_name='^TFindDialogBox & TReplaceDialogBox'
+plain='TFindDialogBox & TReplaceDialogBox のテスト'
+
+# The program's folder; put Readme.txt and Find.txt there before starting.
+mkdir "$work/app"
+cp "$program" "$work/app/searchdialogs"
+
+program_pid=
+main=
+# start_program: starts the program and waits for its main window.
+start_program() {
+    (cd "$work/app" && exec ./searchdialogs) &
+    program_pid=$!
+    pids+=("$program_pid")
+    wait_until 20 xdotool search --onlyvisible --name "$main_name" || fail "no main window"
+    main=$(xdotool search --onlyvisible --name "$main_name" | head -1)
+}
+
+# window_named REGEX: the visible window whose caption matches.
+window_named() { xdotool search --onlyvisible --name "$1" | head -1; }
+
+# click WINDOW X Y: a left click at a point of the window's client area.
+click() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# replace_text WINDOW X Y TEXT: clicks a text field, selects all and types.
+replace_text() {
+    click "$1" "$2" "$3"
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "$4"
+}
+
+# Places of the controls, at the centre of each (client coordinates; the
+# dialogs at their size 12).
+button_find_dialog=(44 20)
+button_replace_dialog=(45 52)
+button_up=(136 20)
+button_down=(136 52)
+find_combo=(230 18)
+find_add_check=(16 88)
+find_next=(346 50)
+replace_replace_combo=(230 46)
+replace_all=(350 130)
+
+# open_dialog BUTTON_X BUTTON_Y TITLE_REGEX: clicks a dialog button of the
+# main window and prints the dialog's window.
+open_dialog() {
+    click "$main" "$1" "$2"
+    wait_until 5 window_named "$3" || fail "no dialog $3"
+    window_named "$3"
+}
