@@ -133,6 +133,10 @@ int64_t Find(const TSearchPattern& pattern, std::string_view text, bool matchCas
     if (m == 0 || n == 0 || m > n)
         return -1;
     const auto* t = reinterpret_cast<const TByte*>(text.data());
+    // A one-byte exact pattern compares each text byte in turn and always
+    // skips by one: exactly what memchr and memrchr do, only faster.
+    if (m == 1 && matchCase)
+        return forward ? FirstIndexOf(t, n, pattern.Data()[0]) : LastIndexOf(t, n, pattern.Data()[0]);
     if (forward)
         return matchCase ? SearchForward<TExactBytes>(pattern.Data(), m, t, n)
                          : SearchForward<TFoldedBytes>(pattern.Data(), m, t, n);
