@@ -289,6 +289,8 @@ TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, new TMemoEdit), p(std::ma
     font.setFixedPitch(true);
     font.setStyleHint(QFont::Monospace);
     p->Edit->setFont(font);
+    // As the original platform's memo (WantTabs off): Tab moves the focus on.
+    p->Edit->setTabChangesFocus(true);
     SetWordWrap(true);
     SetHideSelection(true);
     SetScrollBars(TScrollStyle::ssNone);
