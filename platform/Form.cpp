@@ -115,7 +115,8 @@ void TForm::SetSize(int32_t width, int32_t height) {
 
 void TForm::Show() {
     QWidget* window = Widget();
-    if (!window->isVisible() && !p->Showing) {
+    const bool wasVisible = window->isVisible();
+    if (!wasVisible && !p->Showing) {
         // OnShow comes before the window is drawn, so that it can still
         // set texts and place the window.
         p->Showing = true;
@@ -128,7 +129,9 @@ void TForm::Show() {
     }
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
-    window->raise();
+    // A window that appears comes to the front by itself.
+    if (wasVisible)
+        window->raise();
     window->activateWindow();
 }
 
