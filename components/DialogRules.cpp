@@ -32,9 +32,6 @@ void AddToHistory(TComboBox& combo) {
         items.Insert(0, combo.Text());
     else if (index > 0)
         items.Move(index, 0);
-    // Also when the entry was already selected: the edit field then shows the
-    // entry in its stored letter case.
-    combo.SetItemIndex(-1);
     combo.SetItemIndex(0);
 }
 

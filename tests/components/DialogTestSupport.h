@@ -104,11 +104,31 @@ inline void ClickRadio(TRadioGroup* group, int index) {
     ClickIndicator(group->ItemWidget(index));
 }
 
+// Types text as key presses; a character beyond ASCII comes as a key that
+// carries the character (QTest::keyClicks takes Latin-1 only).
+inline void TypeText(const char* utf8) {
+    for (const QChar ch : QString::fromUtf8(utf8)) {
+        if (ch.unicode() < 0x80)
+            QTest::keyClick(FocusWidget(), ch.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, FocusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
 // Clicks into the combo's edit field, selects what it holds and types over it.
 inline void TypeInto(TComboBox* combo, const char* utf8) {
     QTest::mouseClick(combo->EditWidget(), Qt::LeftButton);
     QTest::keyClick(FocusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(FocusWidget(), QString::fromUtf8(utf8));
+    TypeText(utf8);
+}
+
+// Plays the window manager, which activates a window when it is shown. The
+// offscreen platform activates a window only on its first showing.
+inline void ActivateShownWindow(TForm* form) {
+    QApplication::processEvents();
+    QWidget* window = form->Widget();
+    if (window->isVisible() && QApplication::activeWindow() != window)
+        QApplication::setActiveWindow(window);
 }
 
 inline void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -156,7 +176,7 @@ protected:
     // Opens the dialog as the owner does and forgets the OnShow line.
     void Open() {
         Dialog->Execute();
-        QApplication::processEvents();
+        ActivateShownWindow(Dialog->DialogForm);
         ASSERT_TRUE(Dialog->DialogForm->Visible());
         ASSERT_TRUE(Dialog->FindCombo->Focused());
         Log.Take();

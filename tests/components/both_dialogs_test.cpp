@@ -295,7 +295,7 @@ TYPED_TEST(BothDialogs, ShowFiresOnShowOnceAndFocusesTheFindBox) {
     d->Execute();
     d->Execute(); // already visible: only brought to the front
     d->Show();
-    QApplication::processEvents();
+    ActivateShownWindow(d->DialogForm);
     EXPECT_TRUE(d->DialogForm->Visible());
     EXPECT_TRUE(d->FindCombo->Focused());
     EXPECT_EQ(this->Log.Take(), "OnShow Sender=" + this->Name() + "\n");
@@ -400,6 +400,7 @@ TYPED_TEST(BothDialogs, EventsGoThroughTheDispatchers) {
     TEventLog log;
     log.Attach(*d);
     d->Execute();
+    ActivateShownWindow(d->DialogForm);
     log.Take();
     ClickButton(d->FindNextButton);
     TypeInto(d->FindCombo, "a");
