@@ -58,7 +58,8 @@ public:
     bool FOption() const { return FFOption; }
     void SetFOption(bool value);
     // Character height of the window font in pixels; 10 to 20, other values
-    // are ignored.
+    // are ignored. Until the owner sets it, it reads 12, the height of the
+    // platform's default window font.
     int32_t Size() const;
     void SetSize(int32_t value);
 
