@@ -1,32 +1,42 @@
 # Installs the search routines, the platform layer and the two dialog
 # components as a CMake package (find_package(SearchDialogs)) with
 # pkg-config files, so that other programs can use them.
+#
+# Two export sets: the routines with the code page services need no Qt, so a
+# program that asks only for COMPONENTS Text never looks for Qt.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(SD_INCLUDE_SUBDIR ${CMAKE_INSTALL_INCLUDEDIR}/searchdialogs)
 set(SD_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/SearchDialogs)
 
-# Targets and the names other projects see them by.
-set(SD_EXPORTED sd_codepage CodePage sd_text Text)
+# sd_export(<set> <target> <name> ...): installs each target as
+# SearchDialogs::<name>, in the library file libsearchdialogs-<name>.a.
+function(sd_export set)
+  set(targets "")
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs target name)
+    string(TOLOWER ${name} file)
+    set_target_properties(${target} PROPERTIES EXPORT_NAME ${name} OUTPUT_NAME searchdialogs-${file})
+    target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${SD_INCLUDE_SUBDIR}>)
+    add_library(SearchDialogs::${name} ALIAS ${target})
+    list(APPEND targets ${target})
+  endwhile()
+  install(TARGETS ${targets} EXPORT SearchDialogs${set}Targets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(EXPORT SearchDialogs${set}Targets NAMESPACE SearchDialogs:: DESTINATION ${SD_CMAKE_DIR})
+endfunction()
+
+sd_export(Text sd_codepage CodePage sd_text Text)
+set(SD_HEADER_DIRS platform text)
 if(TARGET sd_components)
-  list(APPEND SD_EXPORTED sd_platform Platform sd_components Components)
+  sd_export(Components sd_platform Platform sd_components Components)
+  list(APPEND SD_HEADER_DIRS components)
 endif()
 
-set(SD_INSTALL_TARGETS "")
-while(SD_EXPORTED)
-  list(POP_FRONT SD_EXPORTED target name)
-  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name} OUTPUT_NAME searchdialogs-${name})
-  target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${SD_INCLUDE_SUBDIR}>)
-  add_library(SearchDialogs::${name} ALIAS ${target})
-  list(APPEND SD_INSTALL_TARGETS ${target})
-endwhile()
-
-install(TARGETS ${SD_INSTALL_TARGETS} EXPORT SearchDialogsTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(EXPORT SearchDialogsTargets NAMESPACE SearchDialogs:: DESTINATION ${SD_CMAKE_DIR})
-
-foreach(dir platform text components)
+# Headers keep their folders, so that "platform/Form.h" and the headers'
+# own includes resolve below include/searchdialogs.
+foreach(dir ${SD_HEADER_DIRS})
   file(GLOB headers ${PROJECT_SOURCE_DIR}/${dir}/*.h)
   install(FILES ${headers} DESTINATION ${SD_INCLUDE_SUBDIR}/${dir})
 endforeach()
@@ -39,7 +49,19 @@ install(FILES ${PROJECT_BINARY_DIR}/SearchDialogsConfig.cmake
               ${PROJECT_BINARY_DIR}/SearchDialogsConfigVersion.cmake
         DESTINATION ${SD_CMAKE_DIR})
 
-foreach(pc searchdialogs-text searchdialogs)
+# The pkg-config files find the prefix from their own place, so that an
+# install with `cmake --install --prefix` elsewhere still works.
+set(SD_PC_PREFIX ${CMAKE_INSTALL_PREFIX})
+if(NOT IS_ABSOLUTE ${CMAKE_INSTALL_LIBDIR})
+  file(RELATIVE_PATH SD_PC_UP /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
+  string(REGEX REPLACE "/$" "" SD_PC_UP ${SD_PC_UP})
+  set(SD_PC_PREFIX "\${pcfiledir}/${SD_PC_UP}")
+endif()
+set(SD_PC_FILES searchdialogs-text)
+if(TARGET sd_components)
+  list(APPEND SD_PC_FILES searchdialogs)
+endif()
+foreach(pc ${SD_PC_FILES})
   configure_file(${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endforeach()

@@ -16,7 +16,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 echo "== sanitizer build and test"
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE e2e
+ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE 'e2e|install'
 
 echo "== fuzz (short, bounded runs)"
 cmake --preset fuzz

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, then builds against that
+# install alone:
+#   - every installed header compiles on its own;
+#   - examples/find-owner through find_package(SearchDialogs);
+#   - the same program through pkg-config (searchdialogs);
+#   - a program on the search routines through find_package(... COMPONENTS
+#     Text) with Qt hidden from CMake, and through pkg-config
+#     (searchdialogs-text), which must name no Qt; both are run.
+#
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR CXX MAKE_PROGRAM GENERATOR
+set -euo pipefail
+
+build=$1 source=$2 cxx=$3 make_program=$4 generator=$5
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# configure_and_build SOURCE BINARY [CMAKE ARGS...]
+configure_and_build() {
+    local src=$1 bin=$2
+    shift 2
+    cmake -S "$src" -B "$bin" -G "$generator" -DCMAKE_MAKE_PROGRAM="$make_program" \
+        -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCMAKE_CXX_FLAGS="-Wall -Wextra -Wpedantic -Werror" "$@" >"$bin.log" 2>&1 ||
+        { cat "$bin.log"; fail "configuring $src"; }
+    cmake --build "$bin" >>"$bin.log" 2>&1 || { cat "$bin.log"; fail "building $src"; }
+}
+
+echo "== install into $prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+pc_dir=$(dirname "$(find "$prefix" -name searchdialogs-text.pc)")
+[ -f "$pc_dir/searchdialogs.pc" ] || fail "no searchdialogs.pc"
+export PKG_CONFIG_PATH=$pc_dir
+
+echo "== each installed header on its own"
+headers=("$prefix"/include/searchdialogs/*/*.h)
+((${#headers[@]} > 0)) || fail "no headers installed"
+for header in "${headers[@]}"; do
+    name=${header#"$prefix/include/searchdialogs/"}
+    echo "#include \"$name\"" | "$cxx" -std=c++20 -Wall -Wextra -Wpedantic -Werror -fsyntax-only \
+        -x c++ -I"$prefix/include/searchdialogs" - || fail "$name does not compile on its own"
+done
+
+echo "== examples/find-owner with find_package(SearchDialogs)"
+configure_and_build "$source/examples/find-owner" "$work/find-owner"
+[ -x "$work/find-owner/find-owner" ] || fail "no find-owner program"
+
+echo "== examples/find-owner with pkg-config searchdialogs"
+# shellcheck disable=SC2046  # pkg-config prints separate flags
+"$cxx" -Wall -Wextra -Wpedantic -Werror -fPIC "$source/examples/find-owner/main.cpp" \
+    $(pkg-config --cflags --libs searchdialogs) -o "$work/find-owner-pc" || fail "pkg-config build"
+
+echo "== the search routines without Qt, with find_package(... COMPONENTS Text)"
+configure_and_build "$source/tests/install/text-only" "$work/text-only" -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
+"$work/text-only/text-only"
+
+echo "== the search routines without Qt, with pkg-config searchdialogs-text"
+flags=$(pkg-config --cflags --libs searchdialogs-text)
+[[ $flags != *Qt* ]] || fail "searchdialogs-text names Qt: $flags"
+# shellcheck disable=SC2086
+"$cxx" -Wall -Wextra -Wpedantic -Werror "$source/tests/install/text-only/text_only.cpp" $flags \
+    -o "$work/text-only-pc" || fail "pkg-config build of the routines"
+"$work/text-only-pc"
+! nm -C "$work/text-only-pc" | grep -q ' Q[A-Z]' || fail "the routines program holds Qt symbols"
+
+echo "PASS"
