@@ -82,6 +82,7 @@ void TFindDialogBox::CreateControls() {
 
     FindCombo = NewControl<TComboBox>(*DialogForm);
     FindCombo->SetAccessibleName(Cp932(u8"検索文字列"));
+    FindLabel->SetFocusControl(FindCombo);
     SetScaledBounds(*FindCombo, Layout.FindCombo, s);
 
     CaseCheck = NewControl<TCheckBox>(*DialogForm);

@@ -90,6 +90,7 @@ void TReplaceDialogBox::CreateControls() {
 
     FindCombo = NewControl<TComboBox>(*DialogForm);
     FindCombo->SetAccessibleName(Cp932(u8"検索文字列"));
+    FindLabel->SetFocusControl(FindCombo);
     SetScaledBounds(*FindCombo, Layout.FindCombo, s);
 
     ReplaceLabel = NewControl<TLabel>(*DialogForm);
@@ -98,6 +99,7 @@ void TReplaceDialogBox::CreateControls() {
 
     ReplaceCombo = NewControl<TComboBox>(*DialogForm);
     ReplaceCombo->SetAccessibleName(Cp932(u8"置換文字列"));
+    ReplaceLabel->SetFocusControl(ReplaceCombo);
     SetScaledBounds(*ReplaceCombo, Layout.ReplaceCombo, s);
 
     CaseCheck = NewControl<TCheckBox>(*DialogForm);

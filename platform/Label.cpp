@@ -14,3 +14,7 @@ void TLabel::SetCaption(const std::string& cp932) {
     static_cast<QLabel*>(Widget())->setText(text);
     Widget()->setAccessibleName(text);
 }
+
+void TLabel::SetFocusControl(TWinControl* control) {
+    static_cast<QLabel*>(Widget())->setBuddy(control ? control->Widget() : nullptr);
+}

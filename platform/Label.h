@@ -8,6 +8,9 @@ public:
     explicit TLabel(TComponent* AOwner);
     std::string Caption() const { return FCaption; }
     void SetCaption(const std::string& cp932);
+    // The control the label names: a screen reader announces the label's
+    // caption with it (as its "labelled by" relation).
+    void SetFocusControl(TWinControl* control);
 
 private:
     std::string FCaption;

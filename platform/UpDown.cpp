@@ -2,6 +2,7 @@
 
 #include "Edit.h"
 
+#include <QAccessibleActionInterface>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPointer>
@@ -13,9 +14,12 @@
 
 namespace {
 
-QToolButton* NewArrow(Qt::ArrowType arrow, QWidget* parent) {
+// accessibleName: what a screen reader calls the arrow; the arrows have no
+// caption of their own.
+QToolButton* NewArrow(Qt::ArrowType arrow, const QString& accessibleName, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setArrowType(arrow);
+    button->setAccessibleName(accessibleName);
     button->setAutoRepeat(true);
     // The arrows never take the focus: it stays in the edit.
     button->setFocusPolicy(Qt::NoFocus);
@@ -54,8 +58,9 @@ TUpDown::TUpDown(TComponent* AOwner) : TWinControl(AOwner, new QWidget), p(std::
     auto* layout = new QVBoxLayout(Widget());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    p->Up = NewArrow(Qt::UpArrow, Widget());
-    p->Down = NewArrow(Qt::DownArrow, Widget());
+    // Named with Qt's own words for the step actions.
+    p->Up = NewArrow(Qt::UpArrow, QAccessibleActionInterface::tr("Increase"), Widget());
+    p->Down = NewArrow(Qt::DownArrow, QAccessibleActionInterface::tr("Decrease"), Widget());
     layout->addWidget(p->Up);
     layout->addWidget(p->Down);
     QObject::connect(p->Up, &QToolButton::clicked, Widget(), [this] { Guarded([this] { Step(+1); }); });

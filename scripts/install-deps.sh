@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth openbox xdotool wmctrl xclip x11-utils scrot
-  at-spi2-core python3-pyatspi
+  dbus at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -1,0 +1,158 @@
+"""Accessibility check of the running program, through the AT-SPI bus.
+
+Finds the program's main window, opens the find and the replace dialog with
+the main window's buttons (their AT-SPI action), and checks in each window
+that every button, check box, radio button, edit and combo box is there
+under its accessible name; a combo box is named by the label it is
+"labelled by", as a screen reader announces it. Prints each window's
+controls. Exits 1 on the first window that fails.
+"""
+import sys
+import time
+
+import pyatspi
+
+MAIN_PREFIX = "TFindDialogBox & TReplaceDialogBox"
+
+# Expected names per role. The up-down's arrows carry Qt's own names.
+MAIN = {
+    "push button": {"検索ﾀﾞｲｱﾛｸﾞ", "置換ﾀﾞｲｱﾛｸﾞ", "上へ検索", "下へ検索", "Increase", "Decrease"},
+    "text": {"検索文字列", "ｻｲｽﾞ"},
+}
+FIND = {
+    "push button": {"次を検索", "キャンセル", "削除", "クリアー"},
+    "check box": {
+        "大文字と小文字を区別",
+        "エンターキーで文字列をリストに追加",
+        "次を検索時に文字列をリストに追加",
+    },
+    "radio button": {"上へ", "下へ"},
+    "combo box": {"検索文字列"},
+}
+REPLACE = {
+    **FIND,
+    "push button": FIND["push button"] | {"置換して次に", "すべて置換"},
+    "combo box": {"検索文字列", "置換文字列"},
+}
+CHECKED_ROLES = ("push button", "check box", "radio button", "text", "combo box")
+DIRECTION_GROUP = "検索方向"
+
+
+def wait_for(what, find, seconds=20):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = find()
+        if found is not None:
+            return found
+        time.sleep(0.2)
+    sys.exit(f"FAIL: {what} did not appear")
+
+
+def application():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "searchdialogs":
+            return app
+    return None
+
+
+def multi_line(acc):
+    return acc.getState().contains(pyatspi.STATE_MULTI_LINE)
+
+
+def showing(acc):
+    return acc.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def window(app, matches):
+    for i in range(app.childCount):
+        child = app.getChildAtIndex(i)
+        if child is not None and matches(child.name) and showing(child):
+            return child
+    return None
+
+
+def label_of(combo):
+    """The caption of the label that names the combo box, without its " : "."""
+    for relation in combo.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY and relation.getNTargets() > 0:
+            return relation.getTarget(0).name.rstrip(" :")
+    return ""
+
+
+def controls(acc, depth=0):
+    """(role, name, accessible) of every control below acc, printed as a tree.
+    The edit field inside a combo box belongs to the combo and is not listed."""
+    found = []
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        if child is None:
+            continue
+        role = child.getRoleName()
+        name = label_of(child) if role == "combo box" else child.name
+        print(f"{'  ' * depth}  {role}: {name!r}")
+        if role in CHECKED_ROLES:
+            found.append((role, name, child))
+        if role != "combo box":
+            found += controls(child, depth + 1)
+    return found
+
+
+def check(title, win, expected):
+    print(f"{title}: {win.name!r}")
+    found = controls(win)
+    failures = []
+    for role in CHECKED_ROLES:
+        names = [name for r, name, acc in found if r == role]
+        if role == "text":
+            # The memo, a multi-line edit, is named by nothing on the screen.
+            memos = [acc for r, _, acc in found if r == role and multi_line(acc)]
+            names = [name for r, name, acc in found if r == role and acc not in memos]
+            if expected is MAIN and len(memos) != 1:
+                failures.append(f"expected one memo, found {len(memos)}")
+        want = expected.get(role, set())
+        if sorted(names) != sorted(want):
+            missing = sorted(want - set(names))
+            unexpected = sorted(n for n in names if n not in want or names.count(n) > 1)
+            failures.append(f"{role}: missing {missing}, unnamed or unexpected {unexpected}")
+    for role, name, acc in found:
+        if role == "radio button" and acc.parent.name != DIRECTION_GROUP:
+            failures.append(f"radio button {name!r} is not in the group {DIRECTION_GROUP!r}")
+    for failure in failures:
+        print(f"FAIL: {title}: {failure}")
+    if failures:
+        sys.exit(1)
+    print(f"{title}: all {len(found)} controls found by name")
+
+
+def descendants(acc):
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        if child is not None:
+            yield child
+            yield from descendants(child)
+
+
+def press(win, caption):
+    """Clicks a button through its AT-SPI action, as an assistive tool would."""
+    for acc in descendants(win):
+        if acc.getRoleName() == "push button" and acc.name == caption:
+            acc.queryAction().doAction(0)
+            return
+    sys.exit(f"FAIL: no button {caption!r}")
+
+
+def main():
+    app = wait_for("the program on the AT-SPI bus", application)
+    main_window = wait_for("the main window", lambda: window(app, lambda n: n.startswith(MAIN_PREFIX)))
+    check("main window", main_window, MAIN)
+
+    press(main_window, "検索ﾀﾞｲｱﾛｸﾞ")
+    check("find dialog", wait_for("the find dialog", lambda: window(app, lambda n: n == "検索")), FIND)
+
+    press(main_window, "置換ﾀﾞｲｱﾛｸﾞ")
+    check("replace dialog", wait_for("the replace dialog", lambda: window(app, lambda n: n == "置換")), REPLACE)
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()
