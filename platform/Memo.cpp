@@ -1,5 +1,7 @@
 #include "Memo.h"
 
+#include "BusyCursor.h"
+#include "CodePage.h"
 #include "Cp932Codec.h"
 #include "Exceptions.h"
 #include "Strings.h"
@@ -12,6 +14,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
+#include <filesystem>
 #include <limits>
 
 // How the memo keeps bytes and Qt positions apart:
@@ -20,9 +24,16 @@
 // one or two bytes that the codec encodes it to (a surrogate pair, outside
 // code page 932, is one '?'); a block break is one Qt position and the two
 // bytes CR LF. The encoded text and the byte offset of every line's start
-// are cached and rebuilt only after an edit; the memo's own edits patch the
-// cache directly. A byte offset becomes a Qt position by finding its line in
-// the line starts (a binary search) and walking that line's units.
+// are cached. Every change of the document patches the cache: the lines
+// that a change touched are encoded again, the rest only move. A byte
+// offset becomes a Qt position by finding its line in the line starts (a
+// binary search) and walking that line's units.
+//
+// SetText compares the new bytes with the cached ones and hands the widget
+// only the lines that differ, in one edit: on a large text the widget's work
+// and the decoding are in proportion to the change. That needs the cached
+// bytes to decode back to the document exactly ("faithful"), which holds
+// unless the document holds a character without a code page 932 form.
 
 namespace {
 
@@ -31,15 +42,16 @@ int32_t textLimit = DefaultTextLimit;
 
 constexpr char CR = '\r';
 constexpr char LF = '\n';
+constexpr char16_t CarriageReturn = u'\r';
 constexpr char16_t LineFeed = u'\n';
-constexpr char16_t ParagraphSeparator = 0x2029;
 constexpr const char* CrLf = "\r\n";
-constexpr int32_t CrLfBytes = 2;
 
 constexpr const char* FixedPitchFamily = "IPAGothic";
 constexpr int FixedPitchPixels = 16;
 
 constexpr size_t Utf16Units = 0x10000;
+// The codec's stand-ins for bytes that form no character.
+constexpr char16_t NoCharacterBase = 0xF780;
 
 bool IsHighSurrogate(char16_t c) {
     return c >= 0xD800 && c <= 0xDBFF;
@@ -48,17 +60,30 @@ bool IsLowSurrogate(char16_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
-// Bytes of each UTF-16 unit on its own, as the codec encodes it.
-const std::array<uint8_t, Utf16Units>& UnitBytes() {
-    static const std::array<uint8_t, Utf16Units> table = [] {
-        std::array<uint8_t, Utf16Units> bytes{};
+// What the codec makes of each UTF-16 unit on its own.
+struct TUnitTables {
+    // Bytes of its encoded form.
+    std::array<uint8_t, Utf16Units> Bytes{};
+    // Whether its bytes decode back to it whatever stands next to them. A
+    // stand-in for a lone lead byte may pair with the next character's
+    // first byte, so it does not count.
+    std::bitset<Utf16Units> Faithful;
+
+    TUnitTables() {
         for (size_t u = 0; u < Utf16Units; ++u) {
             const char16_t unit = static_cast<char16_t>(u);
-            bytes[u] = static_cast<uint8_t>(Utf16ToCp932(std::u16string_view(&unit, 1)).size());
+            const std::string bytes = Utf16ToCp932(std::u16string_view(&unit, 1));
+            Bytes[u] = static_cast<uint8_t>(bytes.size());
+            const bool loneLead = unit >= NoCharacterBase && unit - NoCharacterBase < 0x100 &&
+                                  LeadBytes.test(unit - NoCharacterBase);
+            Faithful[u] = !loneLead && Cp932ToUtf16(bytes) == std::u16string(1, unit);
         }
-        return bytes;
-    }();
-    return table;
+    }
+};
+
+const TUnitTables& Units() {
+    static const TUnitTables tables;
+    return tables;
 }
 
 // One character of a line: how many units and bytes it takes.
@@ -70,7 +95,7 @@ struct TCharSize {
 TCharSize CharAt(std::u16string_view line, size_t i) {
     if (IsHighSurrogate(line[i]) && i + 1 < line.size() && IsLowSurrogate(line[i + 1]))
         return {2, 1};
-    return {1, UnitBytes()[line[i]]};
+    return {1, Units().Bytes[line[i]]};
 }
 
 // Bytes of the line's first units (a split surrogate pair stops short).
@@ -106,15 +131,24 @@ std::u16string_view View(const QString& text) {
                                static_cast<size_t>(text.size()));
 }
 
-// CR LF, lone CR and lone LF all become LF, the one break Qt inserts as a
-// block break. CR and LF never occur inside a double-byte character.
-std::string BreaksToLf(const std::string& bytes) {
+bool OnlyCrLfBreaks(std::string_view bytes) {
+    for (size_t i = bytes.find_first_of("\r\n"); i != std::string_view::npos;
+         i = bytes.find_first_of("\r\n", i + 2)) {
+        if (bytes[i] != CR || i + 1 == bytes.size() || bytes[i + 1] != LF)
+            return false;
+    }
+    return true;
+}
+
+// Lone CR and lone LF become CR LF. CR and LF never occur inside a
+// double-byte character.
+std::string BreaksToCrLf(std::string_view bytes) {
     std::string text;
-    text.reserve(bytes.size());
+    text.reserve(bytes.size() + bytes.size() / 16);
     for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == CR) {
-            text += LF;
-            if (i + 1 < bytes.size() && bytes[i + 1] == LF)
+        if (bytes[i] == CR || bytes[i] == LF) {
+            text += CrLf;
+            if (bytes[i] == CR && i + 1 < bytes.size() && bytes[i + 1] == LF)
                 ++i;
         } else {
             text += bytes[i];
@@ -123,37 +157,80 @@ std::string BreaksToLf(const std::string& bytes) {
     return text;
 }
 
-QString Decode(const std::string& bytes) {
-    return QString::fromStdU16String(Cp932ToUtf16(bytes));
+// The widget's form of the bytes: CR LF, lone CR and lone LF all become LF,
+// the one break Qt inserts as a block break.
+QString Decode(std::string_view bytes) {
+    const std::u16string units = Cp932ToUtf16(bytes);
+    QString text(static_cast<qsizetype>(units.size()), Qt::Uninitialized);
+    auto* out = reinterpret_cast<char16_t*>(text.data());
+    size_t n = 0;
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t c = units[i];
+        if (c == CarriageReturn) {
+            out[n++] = LineFeed;
+            if (i + 1 < units.size() && units[i + 1] == LineFeed)
+                ++i;
+        } else {
+            out[n++] = c;
+        }
+    }
+    text.truncate(static_cast<qsizetype>(n));
+    return text;
 }
 
-// The encoded form of a text whose breaks are LF or Qt's block separator:
-// the bytes with CR LF breaks, and the offsets just after each break.
+// Encoded text with CR LF breaks: the bytes, the offsets just after each
+// break, and whether the bytes decode back to the units.
 struct TEncoded {
     std::string Bytes;
     std::vector<int32_t> BreakEnds;
+    bool Faithful = true;
 };
 
+bool AllFaithful(std::u16string_view units) {
+    const std::bitset<Utf16Units>& faithful = Units().Faithful;
+    bool all = true;
+    for (const char16_t c : units)
+        all &= faithful[c];
+    return all;
+}
+
+// Appends one line's units, encoded.
+void AppendLine(TEncoded& encoded, std::u16string_view line) {
+    encoded.Bytes += Utf16ToCp932(line);
+    encoded.Faithful = encoded.Faithful && AllFaithful(line);
+}
+
+void AppendBreak(TEncoded& encoded) {
+    encoded.Bytes += CrLf;
+    encoded.BreakEnds.push_back(static_cast<int32_t>(encoded.Bytes.size()));
+}
+
+// Encodes a text whose breaks are LF, as Decode makes them.
 TEncoded Encode(std::u16string_view text) {
     TEncoded encoded;
-    encoded.Bytes.reserve(text.size() + text.size() / 2);
+    encoded.Faithful = AllFaithful(text);
+    // LF encodes to itself and is no part of any other code: encode the
+    // whole text at once, then widen each LF to CR LF.
+    const std::string bytes = Utf16ToCp932(text);
+    encoded.Bytes.reserve(bytes.size() + static_cast<size_t>(std::count(bytes.begin(), bytes.end(), LF)));
     size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != LineFeed && text[i] != ParagraphSeparator)
-            continue;
-        encoded.Bytes += Utf16ToCp932(text.substr(start, i - start));
-        if (i < text.size()) {
-            encoded.Bytes += CrLf;
-            encoded.BreakEnds.push_back(static_cast<int32_t>(encoded.Bytes.size()));
-        }
-        start = i + 1;
+    for (size_t lf = bytes.find(LF); lf != std::string::npos; lf = bytes.find(LF, start)) {
+        encoded.Bytes.append(bytes, start, lf - start);
+        AppendBreak(encoded);
+        start = lf + 1;
     }
+    encoded.Bytes.append(bytes, start);
     return encoded;
 }
 
-bool SameUnit(char16_t a, char16_t b) {
-    const auto canonical = [](char16_t c) { return c == ParagraphSeparator ? LineFeed : c; };
-    return canonical(a) == canonical(b);
+size_t CommonPrefix(std::string_view a, std::string_view b) {
+    const auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return static_cast<size_t>(ia - a.begin());
+}
+
+size_t CommonSuffix(std::string_view a, std::string_view b, size_t limit) {
+    const auto [ia, ib] = std::mismatch(a.rbegin(), a.rbegin() + static_cast<ptrdiff_t>(limit), b.rbegin());
+    return static_cast<size_t>(ia - a.rbegin());
 }
 
 // The Qt widget. Shift+Enter would insert a line separator inside a block,
@@ -177,40 +254,73 @@ protected:
 
 struct TMemo::Private {
     QPointer<QPlainTextEdit> Edit;
-    // The encoded text and the byte offset of each line's first byte; valid
-    // until the user edits. LineStarts[0] is 0, one entry per block.
+    // The encoded text and the byte offset of each line's first byte.
+    // LineStarts[0] is 0, one entry per block.
     mutable std::string Text;
     mutable std::vector<int32_t> LineStarts{0};
+    // False only when a change could not be followed; the next read encodes
+    // the whole document again.
     mutable bool CacheValid = true;
+    // Whether Text decodes back to the document.
+    mutable bool Faithful = true;
     // Set while the memo changes the document itself and patches the cache.
     bool OwnEdit = false;
 
     QTextDocument* Document() const { return Edit->document(); }
 
-    void Invalidate() {
-        if (!OwnEdit)
+    // The encoded lines of the blocks first to last, with a break after the
+    // last when one follows it.
+    static TEncoded EncodeBlocks(QTextBlock first, const QTextBlock& last, bool breakAfter) {
+        TEncoded encoded;
+        for (QTextBlock block = first;; block = block.next()) {
+            AppendLine(encoded, View(block.text()));
+            if (block == last)
+                break;
+            AppendBreak(encoded);
+        }
+        if (breakAfter)
+            AppendBreak(encoded);
+        return encoded;
+    }
+
+    // A change of the document that the memo did not make itself: the
+    // characters from position on, removed of them gone and added new.
+    // Text before position and after the change is as it was, so only the
+    // lines between are encoded again.
+    void Follow(int position, int added) {
+        if (OwnEdit || !CacheValid)
+            return;
+        const QTextDocument* document = Document();
+        const int32_t oldCount = static_cast<int32_t>(LineStarts.size());
+        const int32_t newCount = document->blockCount();
+        const int end = std::min(position + added, document->characterCount() - 1);
+        const QTextBlock first = document->findBlock(position);
+        const QTextBlock last = document->findBlock(end);
+        const int32_t oldLast = last.blockNumber() - (newCount - oldCount);
+        if (!first.isValid() || !last.isValid() || oldLast < first.blockNumber() || oldLast >= oldCount) {
             CacheValid = false;
+            return;
+        }
+        const int32_t from = LineStarts[static_cast<size_t>(first.blockNumber())];
+        const int32_t to = oldLast + 1 < oldCount ? LineStarts[static_cast<size_t>(oldLast + 1)]
+                                                  : static_cast<int32_t>(Text.size());
+        const TEncoded encoded = EncodeBlocks(first, last, last.blockNumber() + 1 < newCount);
+        Patch(from, to, encoded);
+        Faithful = Faithful && encoded.Faithful;
     }
 
     void Refresh() const {
         if (CacheValid)
             return;
-        Text.clear();
-        LineStarts.assign(1, 0);
-        for (QTextBlock block = Document()->begin(); block.isValid(); block = block.next()) {
-            if (block != Document()->begin()) {
-                Text += CrLf;
-                LineStarts.push_back(static_cast<int32_t>(Text.size()));
-            }
-            Text += Utf16ToCp932(View(block.text()));
-        }
-        CacheValid = true;
+        const QTextDocument* document = Document();
+        SetCache(EncodeBlocks(document->begin(), document->lastBlock(), false));
     }
 
     void SetCache(TEncoded encoded) const {
         Text = std::move(encoded.Bytes);
         LineStarts.assign(1, 0);
         LineStarts.insert(LineStarts.end(), encoded.BreakEnds.begin(), encoded.BreakEnds.end());
+        Faithful = encoded.Faithful;
         CacheValid = true;
     }
 
@@ -223,6 +333,14 @@ struct TMemo::Private {
     int32_t ClampOffset(int64_t offset) const {
         Refresh();
         return static_cast<int32_t>(std::clamp<int64_t>(offset, 0, static_cast<int64_t>(Text.size())));
+    }
+
+    // Qt position of the first character of a line; the line count stands
+    // for the end of the document.
+    int LinePosition(int32_t line) const {
+        if (static_cast<size_t>(line) >= LineStarts.size())
+            return Document()->characterCount() - 1;
+        return Document()->findBlockByNumber(line).position();
     }
 
     // Qt position of the character that holds the byte at offset.
@@ -295,7 +413,7 @@ TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, new TMemoEdit), p(std::ma
     SetHideSelection(true);
     SetScrollBars(TScrollStyle::ssNone);
     QObject::connect(p->Edit->document(), &QTextDocument::contentsChange, p->Edit,
-                     [this](int, int, int) { p->Invalidate(); });
+                     [this](int position, int, int added) { p->Follow(position, added); });
     QObject::connect(p->Edit, &QPlainTextEdit::textChanged, p->Edit, [this] {
         if (!p->OwnEdit && OnChange)
             Guarded([this] { OnChange(this); });
@@ -313,41 +431,52 @@ const std::string& TMemo::Text() const {
 }
 
 void TMemo::SetText(const std::string& cp932) {
-    const QString text = Decode(BreaksToLf(cp932));
-    TEncoded encoded = Encode(View(text));
-    p->CheckLimit(encoded.Bytes.size());
+    const TBusyCursor busy(cp932.size());
+    std::string widened;
+    if (!OnlyCrLfBreaks(cp932))
+        widened = BreaksToCrLf(cp932);
+    const std::string_view text = widened.empty() ? std::string_view(cp932) : std::string_view(widened);
+    p->Refresh();
+    const std::string& old = p->Text;
 
-    // Only the changed middle is replaced, in one undoable step: cheap for a
-    // large text with few changes, and Ctrl+Z brings the old text back.
-    const QString old = p->Document()->toRawText();
-    const std::u16string_view before = View(old);
-    const std::u16string_view after = View(text);
-    size_t prefix = 0;
-    const size_t shorter = std::min(before.size(), after.size());
-    while (prefix < shorter && SameUnit(before[prefix], after[prefix]))
-        ++prefix;
-    size_t suffix = 0;
-    while (suffix < shorter - prefix &&
-           SameUnit(before[before.size() - 1 - suffix], after[after.size() - 1 - suffix]))
-        ++suffix;
-    // Never cut a surrogate pair.
-    if (prefix > 0 && IsHighSurrogate(after[prefix - 1]))
-        --prefix;
-    if (suffix > 0 && IsLowSurrogate(after[after.size() - suffix]))
-        --suffix;
+    // Only whole lines that differ go to the widget, in one undoable step:
+    // cheap for a large text with few changes, and Ctrl+Z brings the old
+    // text back. A line start is a character boundary in both texts.
+    int32_t firstLine = 0;
+    auto lastLine = static_cast<int32_t>(p->LineStarts.size()); // the first line kept after the change
+    if (p->Faithful) {
+        const size_t prefix = CommonPrefix(old, text);
+        const size_t suffix = CommonSuffix(old, text, std::min(old.size(), text.size()) - prefix);
+        firstLine = p->LineOf(static_cast<int32_t>(prefix));
+        // The kept lines begin after a break that lies inside the common end.
+        lastLine = static_cast<int32_t>(std::upper_bound(p->LineStarts.begin(), p->LineStarts.end(),
+                                                         static_cast<int32_t>(old.size() - suffix)) -
+                                        p->LineStarts.begin());
+    }
+    const size_t from = static_cast<size_t>(p->LineStarts[static_cast<size_t>(firstLine)]);
+    const size_t oldTo = static_cast<size_t>(lastLine) < p->LineStarts.size()
+                             ? static_cast<size_t>(p->LineStarts[static_cast<size_t>(lastLine)])
+                             : old.size();
+    const size_t newTo = oldTo + text.size() - old.size();
+    const QString middle = Decode(text.substr(from, newTo - from));
+    const TEncoded encoded = Encode(View(middle));
+    p->CheckLimit(from + encoded.Bytes.size() + (old.size() - oldTo));
 
-    if (prefix + suffix < before.size() || prefix + suffix < after.size()) {
+    if (old != text) {
+        const int position = p->LinePosition(firstLine);
+        const int end = p->LinePosition(lastLine);
         p->OwnEdit = true;
         QTextCursor cursor(p->Document());
         cursor.beginEditBlock();
-        cursor.setPosition(static_cast<int>(prefix));
-        cursor.setPosition(static_cast<int>(before.size() - suffix), QTextCursor::KeepAnchor);
-        cursor.insertText(
-            text.mid(static_cast<qsizetype>(prefix), static_cast<qsizetype>(after.size() - suffix - prefix)));
+        cursor.setPosition(position);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.insertText(middle);
         cursor.endEditBlock();
         p->OwnEdit = false;
     }
-    p->SetCache(std::move(encoded));
+    const bool faithful = from > 0 || oldTo < old.size() ? p->Faithful && encoded.Faithful : encoded.Faithful;
+    p->Patch(static_cast<int32_t>(from), static_cast<int32_t>(oldTo), encoded);
+    p->Faithful = faithful;
     p->CaretToStart();
 }
 
@@ -385,7 +514,7 @@ std::string TMemo::SelText() const {
 }
 
 void TMemo::SetSelText(const std::string& cp932) {
-    const QString text = Decode(BreaksToLf(cp932));
+    const QString text = Decode(cp932);
     const TEncoded encoded = Encode(View(text));
     QTextCursor cursor = p->Edit->textCursor();
     const int32_t from = p->OffsetOf(cursor.selectionStart());
@@ -398,6 +527,7 @@ void TMemo::SetSelText(const std::string& cp932) {
     cursor.endEditBlock();
     p->OwnEdit = false;
     p->Patch(from, to, encoded);
+    p->Faithful = p->Faithful && encoded.Faithful;
     p->Edit->setTextCursor(cursor);
 }
 
@@ -451,10 +581,17 @@ void TMemo::SetScrollBars(TScrollStyle style) {
 
 void TMemoLines::LoadFromFile(const std::string& path) {
     TMemo::Private& p = *FMemo.p;
-    // The file is read only up to a NUL byte and one byte past the limit.
-    const std::string bytes = ReadTextFile(path, static_cast<size_t>(textLimit));
-    p.CheckLimit(bytes.size());
-    const QString text = Decode(BreaksToLf(bytes));
+    std::error_code noSize;
+    const TBusyCursor busy(static_cast<size_t>(std::filesystem::file_size(path, noSize)));
+    QString text;
+    {
+        // The file is read only up to a NUL byte and one byte past the limit.
+        // Its bytes go before the widget takes the text, which needs the most
+        // memory.
+        const std::string bytes = ReadTextFile(path, static_cast<size_t>(textLimit));
+        p.CheckLimit(bytes.size());
+        text = Decode(bytes);
+    }
     TEncoded encoded = Encode(View(text));
     p.CheckLimit(encoded.Bytes.size());
 

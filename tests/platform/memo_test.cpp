@@ -1,14 +1,17 @@
 // TMemo: code page 932 byte offsets with CR LF breaks over a Qt plain-text
 // widget that counts characters.
+#include "platform/BusyCursor.h"
 #include "platform/Cp932Codec.h"
 #include "platform/Exceptions.h"
 #include "platform/Memo.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 
@@ -191,6 +194,61 @@ TEST_F(MemoTest, TypingRenewsTheText) {
     EXPECT_EQ(memo.Text(), "xy\r\n\r\n" + Ken + "end");
     EXPECT_EQ(memo.SelStart(), 8);
     EXPECT_EQ(memo.LineIndex(2), 6);
+}
+
+TEST_F(MemoTest, UserEditsKeepTheCachedTextTrue) {
+    // Keys at random places, undo and redo included: the cache follows each
+    // change of the widget and must equal its text encoded afresh.
+    struct TKey {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char16_t* text;
+    };
+    const TKey keys[] = {{Qt::Key_A, Qt::NoModifier, u"a"},       {Qt::Key_unknown, Qt::NoModifier, u"検"},
+                         {Qt::Key_Return, Qt::NoModifier, u"\r"}, {Qt::Key_Backspace, Qt::NoModifier, u""},
+                         {Qt::Key_Delete, Qt::NoModifier, u""},   {Qt::Key_Z, Qt::ControlModifier, u""},
+                         {Qt::Key_Y, Qt::ControlModifier, u""},   {Qt::Key_Down, Qt::ShiftModifier, u""}};
+    std::mt19937 random(932);
+    memo.SetText("first\r\n" + Ken + "\r\n\r\nlast " + Ka);
+    Edit()->setFocus();
+    for (int step = 0; step < 300; ++step) {
+        memo.SetSelStart(static_cast<int32_t>(random() % static_cast<unsigned>(memo.TextLength() + 1)));
+        const TKey& key = keys[random() % std::size(keys)];
+        QTest::sendKeyEvent(QTest::Click, Edit(), key.key, QString::fromUtf16(key.text), key.modifiers);
+        ASSERT_NO_FATAL_FAILURE(ExpectConsistent()) << "step " << step;
+    }
+}
+
+TEST_F(MemoTest, SetTextShowsWhatItWasGivenWhereTheWidgetHeldACharacterWithoutItsCode) {
+    // "é" has no code page 932 form: the text reads "?" for it, and a text
+    // set from that shows "?" there, though the rest of the text is equal.
+    memo.SetText("ab\r\ncd");
+    Edit()->setFocus();
+    QTest::sendKeyEvent(QTest::Click, Edit(), Qt::Key_unknown, QStringLiteral("\u00e9"), Qt::NoModifier);
+    EXPECT_EQ(memo.Text(), "?ab\r\ncd");
+    memo.SetText("?ab\r\ncdx");
+    EXPECT_EQ(Edit()->toPlainText(), QStringLiteral("?ab\ncdx"));
+    ExpectConsistent();
+}
+
+TEST_F(MemoTest, LargeWorkShowsTheBusyCursorUntilItIsDone) {
+    TBusyCursor::SetBusyBytes(4);
+    std::vector<Qt::CursorShape> during;
+    QObject::connect(Edit()->document(), &QTextDocument::contentsChange, Edit(), [&during] {
+        during.push_back(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape()
+                                                        : Qt::ArrowCursor);
+    });
+    memo.SetText("abc");
+    memo.SetText("a long text");
+    memo.Lines().LoadFromFile(WriteFile("a long file"));
+    TBusyCursor::SetBusyBytes(TBusyCursor::DefaultBusyBytes);
+    // "abc" is below the size; the larger text and the file are not (the
+    // load changes the document twice: cleared, then filled).
+    ASSERT_GE(during.size(), 3u);
+    EXPECT_EQ(during.front(), Qt::ArrowCursor);
+    EXPECT_TRUE(
+        std::all_of(during.begin() + 1, during.end(), [](Qt::CursorShape s) { return s == Qt::WaitCursor; }));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(MemoTest, SetTextIsOneUndoStepAndLoadingClearsUndo) {
