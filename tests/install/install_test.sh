@@ -53,7 +53,7 @@ configure_and_build "$source/examples/find-owner" "$work/find-owner"
 
 echo "== examples/find-owner with pkg-config searchdialogs"
 # shellcheck disable=SC2046  # pkg-config prints separate flags
-"$cxx" -Wall -Wextra -Wpedantic -Werror -fPIC "$source/examples/find-owner/main.cpp" \
+"$cxx" -Wall -Wextra -Wpedantic -Werror "$source/examples/find-owner/main.cpp" \
     $(pkg-config --cflags --libs searchdialogs) -o "$work/find-owner-pc" || fail "pkg-config build"
 
 echo "== the search routines without Qt, with find_package(... COMPONENTS Text)"
