@@ -98,10 +98,17 @@ TCharSize CharAt(std::u16string_view line, size_t i) {
     return {1, Units().Bytes[line[i]]};
 }
 
-// Bytes of the line's first units (a split surrogate pair stops short).
-int32_t BytesOfUnits(std::u16string_view line, size_t units) {
-    int32_t bytes = 0;
-    for (size_t i = 0; i < units;) {
+// A character boundary in a line: units and bytes before it.
+struct TMark {
+    size_t Units = 0;
+    int32_t Bytes = 0;
+};
+
+// Bytes of the line's first units (a split surrogate pair stops short),
+// walking from a boundary at or before them.
+int32_t BytesOfUnits(std::u16string_view line, size_t units, TMark from = {}) {
+    int32_t bytes = from.Bytes;
+    for (size_t i = from.Units; i < units;) {
         const TCharSize size = CharAt(line, i);
         if (i + static_cast<size_t>(size.Units) > units)
             break;
@@ -112,10 +119,11 @@ int32_t BytesOfUnits(std::u16string_view line, size_t units) {
 }
 
 // Units before the character that holds the byte at offset within the line;
-// an offset past the line's end gives the line's end.
-int UnitsOfBytes(std::u16string_view line, int32_t offset) {
-    int32_t bytes = 0;
-    size_t i = 0;
+// an offset past the line's end gives the line's end. The walk starts at a
+// boundary at or before the offset.
+int UnitsOfBytes(std::u16string_view line, int32_t offset, TMark from = {}) {
+    int32_t bytes = from.Bytes;
+    size_t i = from.Units;
     while (i < line.size()) {
         const TCharSize size = CharAt(line, i);
         if (bytes + size.Bytes > offset)
@@ -125,6 +133,51 @@ int UnitsOfBytes(std::u16string_view line, int32_t offset) {
     }
     return static_cast<int>(i);
 }
+
+// Lines longer than this many units get an index of boundaries, one about
+// every MarkUnits units, so that mapping an offset in them walks no more
+// than that: a search in a text of one long line costs what its scan costs.
+constexpr int LongLineUnits = 16 * 1024;
+constexpr size_t MarkUnits = 1024;
+
+// The text of one long line with its boundaries; valid until the document
+// changes.
+struct TLongLine {
+    int Block = -1;
+    QString Text;
+    std::vector<TMark> Marks;
+
+    void Build(int block, QString text) {
+        Block = block;
+        Text = std::move(text);
+        Marks.assign(1, TMark{});
+        const std::u16string_view line(reinterpret_cast<const char16_t*>(Text.utf16()),
+                                       static_cast<size_t>(Text.size()));
+        TMark at;
+        while (at.Units < line.size()) {
+            const TCharSize size = CharAt(line, at.Units);
+            at.Units += static_cast<size_t>(size.Units);
+            at.Bytes += size.Bytes;
+            if (at.Units >= Marks.back().Units + MarkUnits)
+                Marks.push_back(at);
+        }
+    }
+    void Clear() {
+        Block = -1;
+        Text.clear();
+        Marks.clear();
+    }
+    TMark BeforeUnits(size_t units) const {
+        return *(std::upper_bound(Marks.begin(), Marks.end(), units,
+                                  [](size_t u, const TMark& m) { return u < m.Units; }) -
+                 1);
+    }
+    TMark BeforeBytes(int32_t bytes) const {
+        return *(std::upper_bound(Marks.begin(), Marks.end(), bytes,
+                                  [](int32_t b, const TMark& m) { return b < m.Bytes; }) -
+                 1);
+    }
+};
 
 std::u16string_view View(const QString& text) {
     return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
@@ -265,6 +318,7 @@ struct TMemo::Private {
     mutable bool Faithful = true;
     // Set while the memo changes the document itself and patches the cache.
     bool OwnEdit = false;
+    mutable TLongLine LongLine;
 
     QTextDocument* Document() const { return Edit->document(); }
 
@@ -348,17 +402,30 @@ struct TMemo::Private {
         offset = ClampOffset(offset);
         const int32_t line = LineOf(offset);
         const QTextBlock block = Document()->findBlockByNumber(line);
-        const QString text = block.text();
-        return block.position() + UnitsOfBytes(View(text), offset - LineStarts[static_cast<size_t>(line)]);
+        const int32_t inLine = offset - LineStarts[static_cast<size_t>(line)];
+        if (const TLongLine* index = LongLineOf(block))
+            return block.position() + UnitsOfBytes(View(index->Text), inLine, index->BeforeBytes(inLine));
+        return block.position() + UnitsOfBytes(View(block.text()), inLine);
     }
 
     int32_t OffsetOf(int position) const {
         Refresh();
         const QTextBlock block = Document()->findBlock(position);
-        const QString text = block.text();
-        const size_t units = static_cast<size_t>(std::max(0, position - block.position()));
-        return LineStarts[static_cast<size_t>(block.blockNumber())] +
-               BytesOfUnits(View(text), std::min(units, static_cast<size_t>(text.size())));
+        const int32_t lineStart = LineStarts[static_cast<size_t>(block.blockNumber())];
+        const size_t units =
+            static_cast<size_t>(std::clamp(position - block.position(), 0, block.length() - 1));
+        if (const TLongLine* index = LongLineOf(block))
+            return lineStart + BytesOfUnits(View(index->Text), units, index->BeforeUnits(units));
+        return lineStart + BytesOfUnits(View(block.text()), units);
+    }
+
+    // The index of a long line, built on first use; null for a short line.
+    const TLongLine* LongLineOf(const QTextBlock& block) const {
+        if (block.length() <= LongLineUnits)
+            return nullptr;
+        if (LongLine.Block != block.blockNumber())
+            LongLine.Build(block.blockNumber(), block.text());
+        return &LongLine;
     }
 
     // Replaces the bytes [from, to) of the cache, already replaced in the
@@ -413,7 +480,10 @@ TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, new TMemoEdit), p(std::ma
     SetHideSelection(true);
     SetScrollBars(TScrollStyle::ssNone);
     QObject::connect(p->Edit->document(), &QTextDocument::contentsChange, p->Edit,
-                     [this](int position, int, int added) { p->Follow(position, added); });
+                     [this](int position, int, int added) {
+                         p->LongLine.Clear();
+                         p->Follow(position, added);
+                     });
     QObject::connect(p->Edit, &QPlainTextEdit::textChanged, p->Edit, [this] {
         if (!p->OwnEdit && OnChange)
             Guarded([this] { OnChange(this); });

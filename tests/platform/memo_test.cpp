@@ -251,6 +251,37 @@ TEST_F(MemoTest, LargeWorkShowsTheBusyCursorUntilItIsDone) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(MemoTest, OffsetsInALongLineMoveToTheCharacterStart) {
+    // One line of 8,000 times "a 検 ｶ" (4 bytes, 3 characters), long enough
+    // for the memo's index of boundaries; then again with a character of
+    // two UTF-16 units (one byte, "?") typed at its start.
+    std::string line;
+    for (int i = 0; i < 8000; ++i)
+        line += "a" + Ken + Ka;
+    memo.SetText(line + "\r\nend");
+    // Where an offset of the unshifted text moves: inside 検 (4k + 2) to its
+    // start, inside the CR LF after the line to the CR.
+    const auto charStart = [](int32_t offset) {
+        return offset == 32001 ? 32000 : offset < 32000 && offset % 4 == 2 ? offset - 1 : offset;
+    };
+    for (const int32_t shift : {0, 1}) {
+        for (const int32_t offset : {0, 1, 2, 3, 4097, 4098, 16383, 16385, 20002, 31997, 31998, 31999}) {
+            memo.SetSelStart(offset + shift);
+            EXPECT_EQ(memo.SelStart(), charStart(offset) + shift)
+                << "offset " << offset << " shift " << shift;
+            memo.SetSelLength(3);
+            EXPECT_EQ(memo.SelStart() + memo.SelLength(), charStart(charStart(offset) + 3) + shift)
+                << "offset " << offset << " shift " << shift;
+        }
+        EXPECT_EQ(memo.LineIndex(1), 32002 + shift);
+        memo.SetSelStart(0);
+        Edit()->setFocus();
+        QTest::sendKeyEvent(QTest::Click, Edit(), Qt::Key_unknown, QString::fromUtf16(u"\U0001F600"),
+                            Qt::NoModifier);
+        ASSERT_NO_FATAL_FAILURE(ExpectConsistent());
+    }
+}
+
 TEST_F(MemoTest, SetTextIsOneUndoStepAndLoadingClearsUndo) {
     memo.Lines().LoadFromFile(WriteFile("first\r\ntext"));
     memo.SetText("first\r\nchanged " + Ken + "\r\ntext");
