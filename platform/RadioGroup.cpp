@@ -1,25 +1,67 @@
 #include "RadioGroup.h"
 
+#include "Application.h"
 #include "Cp932Codec.h"
 
 #include <QButtonGroup>
+#include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QPainter>
 #include <QRadioButton>
-#include <QVBoxLayout>
+#include <QRegion>
+#include <QStyle>
+#include <qdrawutil.h>
 
 #include <algorithm>
 
 namespace {
 
-// Room between the frame and the buttons.
-constexpr int FrameMargin = 2;
+// Distances inside the group for a 12-pixel font; they scale with the font.
+// The buttons sit one per row below the caption, indented from the frame,
+// and the rows share the height evenly, as on the original platform.
+constexpr int DesignFontPixels = 12;
+constexpr int ButtonIndent = 8;
+constexpr int ButtonRightMargin = 2;
+constexpr int BottomMargin = 2;
+// Room left free on either side of the caption where it cuts the frame.
+constexpr int CaptionPadding = 1;
+constexpr int FrameLineWidth = 1;
+
+int Scaled(int value, const QWidget& widget) {
+    return MulDiv(value, QFontInfo(widget.font()).pixelSize(), DesignFontPixels);
+}
+
+// A group box with its caption on the frame's top line, where the original
+// platform draws it; Qt's styles put it above the frame, which leaves too
+// little height for the buttons of a small group.
+class CaptionFrame : public QGroupBox {
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QPainter painter(this);
+        const int captionHeight = fontMetrics().height();
+        QRect captionRect;
+        if (!title().isEmpty())
+            captionRect = QRect(Scaled(ButtonIndent, *this), 0,
+                                fontMetrics().horizontalAdvance(title()) + 2 * CaptionPadding, captionHeight);
+        // An etched line, drawn here rather than by the style: Qt's own
+        // group frames leave room for a caption above them.
+        painter.save();
+        painter.setClipRegion(QRegion(rect()).subtracted(captionRect));
+        qDrawShadeRect(&painter, rect().adjusted(0, captionHeight / 2, 0, 0), palette(), true,
+                       FrameLineWidth);
+        painter.restore();
+        style()->drawItemText(&painter, captionRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(),
+                              isEnabled(), title(), QPalette::WindowText);
+    }
+};
 
 } // namespace
 
 struct TRadioGroup::Private {
     std::string Caption;
     QButtonGroup* Group = nullptr;
-    QVBoxLayout* Layout = nullptr;
     // The selection that OnClick was last told about: a change of button
     // toggles two buttons, and this tells the second toggle apart.
     int LastIndex = -1;
@@ -30,11 +72,13 @@ struct TRadioGroup::Private {
 };
 
 TRadioGroup::TRadioGroup(TComponent* AOwner)
-    : TWinControl(AOwner, new QGroupBox), p(std::make_unique<Private>()) {
+    : TWinControl(AOwner, new CaptionFrame), p(std::make_unique<Private>()) {
     auto* box = static_cast<QGroupBox*>(Widget());
-    p->Layout = new QVBoxLayout(box);
-    p->Layout->setContentsMargins(FrameMargin, 0, FrameMargin, 0);
-    p->Layout->setSpacing(0);
+    FilterEvents(box, [this](QEvent* event) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
+            ArrangeButtons();
+        return false;
+    });
     p->Group = new QButtonGroup(box);
     p->Group->setExclusive(true);
     QObject::connect(p->Group, &QButtonGroup::idToggled, box, [this] {
@@ -76,8 +120,9 @@ void TRadioGroup::SetCaption(const std::string& cp932) {
 void TRadioGroup::AddItem(const std::string& cp932) {
     auto* button = new QRadioButton(QString::fromStdU16String(Cp932ToUtf16(cp932)), Widget());
     button->setFocusPolicy(Qt::ClickFocus);
-    p->Layout->addWidget(button);
     p->Group->addButton(button, ItemCount());
+    button->show();
+    ArrangeButtons();
     if (!p->TabButton) {
         p->TabButton = button;
         ApplyFocusPolicy();
@@ -110,6 +155,23 @@ void TRadioGroup::SetItemIndex(int32_t index) {
     // The program's own assignment: a failing handler reaches the caller.
     if (OnClick)
         OnClick(this);
+}
+
+void TRadioGroup::ArrangeButtons() {
+    const QList<QAbstractButton*> buttons = p->Group->buttons();
+    if (buttons.isEmpty())
+        return;
+    const QWidget& box = *Widget();
+    const int count = static_cast<int>(buttons.size());
+    const int captionHeight = box.fontMetrics().height();
+    const int rowsHeight = std::max(0, box.height() - captionHeight - Scaled(BottomMargin, box));
+    const int rowHeight = rowsHeight / count;
+    // What the rows leave over is split above and below them.
+    const int top = captionHeight + (rowsHeight % count) / 2;
+    const int left = Scaled(ButtonIndent, box);
+    const int width = std::max(0, box.width() - left - Scaled(ButtonRightMargin, box));
+    for (int i = 0; i < count; ++i)
+        p->Group->button(i)->setGeometry(left, top + i * rowHeight, width, rowHeight);
 }
 
 QWidget* TRadioGroup::ItemWidget(int32_t index) const {

@@ -4,7 +4,8 @@
 
 #include <string>
 
-// A framed group of radio buttons in one column, one per item. Like the
+// A framed group of radio buttons in one column, one per item, the caption
+// on the frame and the buttons sharing the height below it. Like the
 // original platform's, the group is one tab stop: Tab reaches the selected
 // button (the first when none is), the arrow keys move among them.
 class TRadioGroup : public TWinControl {
@@ -34,6 +35,10 @@ protected:
     std::vector<QWidget*> FocusWidgets() const override;
 
 private:
+    // Places the buttons in one column below the caption; runs again when
+    // the group is resized or its font changes.
+    void ArrangeButtons();
+
     struct Private;
     std::unique_ptr<Private> p;
 };

@@ -12,11 +12,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QStyle>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -111,6 +113,41 @@ TEST_F(ControlTest, RadioGroupClickRunsOncePerChangeOfSelection) {
     group->SetItemIndex(-1);
     for (int i = 0; i < group->ItemCount(); ++i)
         EXPECT_FALSE(static_cast<QAbstractButton*>(group->ItemWidget(i))->isChecked());
+}
+
+// The direction group of the dialogs at their font sizes: each button has
+// its own row below the caption, tall and wide enough for its indicator and
+// text, and the rows follow a change of size or of font.
+TEST_F(ControlTest, RadioGroupButtonsShareTheHeightBelowTheCaption) {
+    auto* group = Add<TRadioGroup>(8, 8, 65, 49);
+    group->SetCaption(Cp932(u8"検索方向"));
+    for (const char8_t* item : {u8"上へ", u8"下へ"})
+        group->AddItem(Cp932(item));
+    ShowActive();
+    struct Size {
+        int FontPixels;
+        int Width;
+        int Height;
+    } sizes[] = {{12, 65, 49}, {10, 54, 41}, {20, 108, 82}, {12, 65, 49}};
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(size.FontPixels);
+        // The font comes last, so that its change alone must move the buttons.
+        group->SetBounds(8, 8, size.Width, size.Height);
+        Form.Font().SetHeight(-size.FontPixels);
+        const QWidget* box = group->Widget();
+        const int indicator = box->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight);
+        const int needed = std::max(indicator, box->fontMetrics().height());
+        int below = box->fontMetrics().height();
+        for (int i = 0; i < group->ItemCount(); ++i) {
+            const QWidget* button = group->ItemWidget(i);
+            const QRect place = button->geometry();
+            EXPECT_GE(place.top(), below) << "button " << i;
+            EXPECT_GE(place.height(), needed) << "button " << i;
+            EXPECT_GE(place.width(), button->sizeHint().width()) << "button " << i;
+            EXPECT_TRUE(box->rect().adjusted(1, 1, -1, -1).contains(place)) << "button " << i;
+            below = place.bottom() + 1;
+        }
+    }
 }
 
 TEST_F(ControlTest, ButtonThatKeepsTheFocusAwayLeavesItInTheCombo) {
