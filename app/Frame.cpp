@@ -3,6 +3,7 @@
 #include "components/FindDialog.h"
 #include "components/ReplaceDialog.h"
 #include "platform/Application.h"
+#include "platform/BusyCursor.h"
 #include "platform/Button.h"
 #include "platform/CodePage.h"
 #include "platform/Cp932Codec.h"
@@ -481,6 +482,9 @@ bool TFrameForm::ReplaceSelected(const std::string& pattern, const std::string& 
 
 int32_t TFrameForm::ReplaceAllText(const std::string& pattern, const std::string& replacement,
                                    bool MatchCase) {
+    // The copy and the replacing take long on a large text: the busy cursor
+    // shows from here until the memo holds the new text.
+    const TBusyCursor busy(static_cast<size_t>(Memo1->TextLength()));
     int32_t start = Memo1->SelStart();
     std::string text = Memo1->Text();
     const int32_t count = StrReplaceAll(text, pattern, replacement, MatchCase);
