@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, then builds against that
 # install alone:
-#   - every installed header compiles on its own;
+#   - the installed headers compile together in their installed layout;
 #   - examples/find-owner through find_package(SearchDialogs);
 #   - the same program through pkg-config (searchdialogs);
 #   - a program on the search routines through find_package(... COMPONENTS
@@ -38,14 +38,16 @@ pc_dir=$(dirname "$(find "$prefix" -name searchdialogs-text.pc)")
 [ -f "$pc_dir/searchdialogs.pc" ] || fail "no searchdialogs.pc"
 export PKG_CONFIG_PATH=$pc_dir
 
-echo "== each installed header on its own"
-headers=("$prefix"/include/searchdialogs/*/*.h)
-((${#headers[@]} > 0)) || fail "no headers installed"
-for header in "${headers[@]}"; do
-    name=${header#"$prefix/include/searchdialogs/"}
-    echo "#include \"$name\"" | "$cxx" -std=c++20 -Wall -Wextra -Wpedantic -Werror -fsyntax-only \
-        -x c++ -I"$prefix/include/searchdialogs" - || fail "$name does not compile on its own"
-done
+echo "== the installed headers find what they include"
+# One translation unit with every header, the components' first, so that a
+# header that includes one that was not installed, or by a path that does not
+# hold below include/searchdialogs, fails here. (Each header compiling on its
+# own is checked by the build, where every source includes its header first.)
+headers=$(cd "$prefix/include/searchdialogs" && ls components/*.h text/*.h platform/*.h)
+[ -n "$headers" ] || fail "no headers installed"
+for name in $headers; do echo "#include \"$name\""; done >"$work/all_headers.cpp"
+"$cxx" -std=c++20 -Wall -Wextra -Wpedantic -Werror -fsyntax-only -I"$prefix/include/searchdialogs" \
+    "$work/all_headers.cpp" || fail "the installed headers do not compile"
 
 echo "== examples/find-owner with find_package(SearchDialogs)"
 configure_and_build "$source/examples/find-owner" "$work/find-owner"
