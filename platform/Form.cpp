@@ -5,8 +5,12 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFont>
+#include <QSize>
 #include <QWidget>
+
+#include <optional>
 
 namespace {
 
@@ -33,6 +37,15 @@ struct TForm::Private {
     std::string Caption;
     // Set while OnShow runs, so that a Show from the handler adds nothing.
     bool Showing = false;
+    // The outer size SetSize asked for, kept until the window has its frame:
+    // before that (hidden, or not yet framed by the window manager) Qt
+    // cannot tell the client size that gives it, and the client takes the
+    // whole size for the time being.
+    struct FrameWish {
+        QSize Outer;
+        QSize Client;
+    };
+    std::optional<FrameWish> WantedFrameSize;
 };
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, new FormWindow), p(std::make_unique<Private>()) {
@@ -41,6 +54,21 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, new FormWindow), p(std::m
     QFont font(QString::fromLatin1(DefaultFontFamily));
     font.setPixelSize(DefaultFontPixels);
     window->setFont(font);
+    // The window manager frames a window some time after it is shown; its
+    // geometry changes then, and the wanted outer size can be met.
+    FilterEvents(window, [this](QEvent* event) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+            ApplyWantedFrameSize();
+            break;
+        default:
+            break;
+        }
+        return false;
+    });
 }
 
 TForm::~TForm() {
@@ -102,15 +130,35 @@ int32_t TForm::ClientHeight() const {
     return Widget()->height();
 }
 void TForm::SetClientWidth(int32_t width) {
+    p->WantedFrameSize.reset();
     ApplyClientSize(width, ClientHeight());
 }
 void TForm::SetClientHeight(int32_t height) {
+    p->WantedFrameSize.reset();
     ApplyClientSize(ClientWidth(), height);
 }
 
 void TForm::SetSize(int32_t width, int32_t height) {
-    const QSize frame = Widget()->frameGeometry().size() - Widget()->size();
+    QWidget* window = Widget();
+    const QSize frame = window->frameGeometry().size() - window->size();
     ApplyClientSize(width - frame.width(), height - frame.height());
+    p->WantedFrameSize.reset();
+    if (frame.isNull())
+        p->WantedFrameSize = Private::FrameWish{QSize(width, height), window->size()};
+}
+
+void TForm::ApplyWantedFrameSize() {
+    QWidget* window = Widget();
+    const QSize frame = window->frameGeometry().size() - window->size();
+    if (!p->WantedFrameSize || frame.isNull())
+        return;
+    const Private::FrameWish wish = *p->WantedFrameSize;
+    p->WantedFrameSize.reset();
+    // A size given since then, by the program or the user, stands.
+    if (window->size() != wish.Client)
+        return;
+    const QSize client = wish.Outer - frame;
+    ApplyClientSize(client.width(), client.height());
 }
 
 void TForm::Show() {
@@ -129,6 +177,8 @@ void TForm::Show() {
     }
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
+    // Some platforms know the frame as soon as the window is shown.
+    ApplyWantedFrameSize();
     // A window that appears comes to the front by itself.
     if (wasVisible)
         window->raise();

@@ -24,7 +24,10 @@ public:
     int32_t ClientHeight() const;
     void SetClientWidth(int32_t width);
     void SetClientHeight(int32_t height);
-    // Outer (frame) size.
+    // Outer (frame) size. Until the window has a frame (hidden, or not yet
+    // framed by the window manager) the client takes the whole size; once
+    // the frame is known the client is fitted, unless a client size was
+    // given in between.
     void SetSize(int32_t width, int32_t height);
 
     // Shows and raises the window; OnShow runs first on a hidden-to-visible
@@ -52,6 +55,7 @@ protected:
 private:
     void ApplyWindowKind();
     void ApplyClientSize(int32_t width, int32_t height);
+    void ApplyWantedFrameSize();
 
     struct Private;
     std::unique_ptr<Private> p;

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -192,6 +193,43 @@ TEST(FormLook, DialogFrameIsFixedAndStaysOnTop) {
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(window->windowTitle(), "Find");
     EXPECT_EQ(form.Caption(), "Find");
+}
+
+// SetSize is the outer size. Before the first show Qt knows no frame, so
+// the client takes the whole size; once shown (the offscreen platform frames
+// a window as it shows it) the client is fitted so that the frame has the
+// size, unless a client size was given in between.
+TEST(FormSize, SetSizeIsTheOuterSizeOnceTheWindowHasItsFrame) {
+    struct Case {
+        const char* Name;
+        std::function<void(TForm&)> BeforeShow;
+        QSize Client; // empty: the outer size minus the frame
+    } cases[] = {
+        {"outer size only", [](TForm&) {}, QSize()},
+        {"client width given later", [](TForm& form) { form.SetClientWidth(500); }, QSize(500, 494)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TForm form(nullptr);
+        form.SetLeft(201);
+        form.SetTop(115);
+        form.SetSize(630, 494);
+        EXPECT_EQ(form.ClientWidth(), 630);
+        EXPECT_EQ(form.ClientHeight(), 494);
+        c.BeforeShow(form);
+        form.Show();
+        const QWidget* window = form.Widget();
+        const QSize frame = window->frameGeometry().size() - window->size();
+        ASSERT_FALSE(frame.isNull()) << "the platform shows no frame";
+        const QSize client = c.Client.isEmpty() ? QSize(630, 494) - frame : c.Client;
+        EXPECT_EQ(QSize(form.ClientWidth(), form.ClientHeight()), client);
+        EXPECT_EQ(QSize(form.Width(), form.Height()), client + frame);
+        EXPECT_EQ(form.Left(), 201);
+        EXPECT_EQ(form.Top(), 115);
+        // On a framed window the outer size takes at once.
+        form.SetSize(700, 500);
+        EXPECT_EQ(QSize(form.Width(), form.Height()), QSize(700, 500));
+    }
 }
 
 TEST(FormFont, WindowFontReachesControlsWithoutAFontOfTheirOwn) {
