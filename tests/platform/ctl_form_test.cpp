@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,26 @@ TEST(FormLook, DialogFrameIsFixedAndStaysOnTop) {
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(window->windowTitle(), "Find");
     EXPECT_EQ(form.Caption(), "Find");
+}
+
+// The flags reach the window when it is made, at its first show: flags set
+// on a made window would make it anew.
+TEST(FormLook, DialogGetsItsFlagsAndFixedSizeBeforeTheWindowIsMade) {
+    TForm form(nullptr);
+    form.SetBorderStyle(TBorderStyle::bsDialog);
+    form.SetFormStyle(TFormStyle::fsStayOnTop);
+    form.SetClientWidth(392);
+    form.SetClientHeight(140);
+    EXPECT_FALSE(form.Widget()->testAttribute(Qt::WA_WState_Created));
+    form.Show();
+    const QWindow* native = form.Widget()->windowHandle();
+    ASSERT_NE(native, nullptr);
+    const Qt::WindowFlags wanted = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
+    // Qt adds the system menu that holds the close command.
+    EXPECT_EQ(native->flags() & ~Qt::WindowSystemMenuHint, wanted);
+    EXPECT_EQ(native->minimumSize(), QSize(392, 140));
+    EXPECT_EQ(native->maximumSize(), QSize(392, 140));
 }
 
 // SetSize is the outer size. Before the first show Qt knows no frame, so
