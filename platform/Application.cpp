@@ -27,10 +27,13 @@ TApplication applicationObject;
 TScreen screenObject;
 
 // The Qt application that Initialize makes gets the program's name as its
-// only argument; Qt keeps a reference to both.
+// only argument; Qt keeps a reference to both. Qt names the program after it
+// (window class, accessibility bus, error box title), so it is the running
+// program's own file name: another program built on these components is
+// not announced as this one.
 int qtArgc = 1;
-char qtProgramName[] = "searchdialogs";
-char* qtArgv[] = {qtProgramName, nullptr};
+std::string qtProgramName = "searchdialogs";
+char* qtArgv[] = {nullptr, nullptr};
 
 constexpr const char* ProcessExeLink = "/proc/self/exe";
 constexpr std::array<int, 3> CloseSignals = {SIGTERM, SIGHUP, SIGINT};
@@ -124,8 +127,13 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
-    if (!QCoreApplication::instance())
-        FOwnedApp = std::make_unique<QApplication>(qtArgc, qtArgv);
+    if (QCoreApplication::instance())
+        return;
+    const std::string fileName = std::filesystem::path(ExeName()).filename().string();
+    if (!fileName.empty())
+        qtProgramName = fileName;
+    qtArgv[0] = qtProgramName.data();
+    FOwnedApp = std::make_unique<QApplication>(qtArgc, qtArgv);
 }
 
 void TApplication::Run() {
