@@ -109,7 +109,10 @@ void TStrings::SaveToFile(const std::string& path) const {
     if (!file.open(QIODevice::WriteOnly))
         throw EFCreateError(FullPath(path));
     const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size || saveFailureSimulated)
+    // The write is buffered: a full disk may show only when the buffer goes
+    // out, and commit() would not notice that failure but rename the cut
+    // temporary file over the old one. flush() reports it.
+    if (file.write(bytes.data(), size) != size || !file.flush() || saveFailureSimulated)
         file.cancelWriting();
     // commit() renames the finished temporary file over the old one; after a
     // failed or cancelled write it removes the temporary file instead.
