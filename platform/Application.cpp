@@ -55,7 +55,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == FWindow && event->type() == QEvent::Hide && !FWindow->isVisible())
-            QCoreApplication::exit(0);
+            Application->Terminate();
         return false;
     }
 
@@ -156,16 +156,31 @@ void TApplication::Run() {
                 sessionEnding = true;
                 closeMainForm();
             });
+        FRunning = true;
+        FTerminated = false;
         Guard([this] { FMainForm->Show(); });
-        // A failing OnShow has had its error box; the window shows all the same.
-        if (FMainForm && !FMainForm->Visible())
+        // A failing OnShow has had its error box; the window shows all the
+        // same, unless it was closed meanwhile.
+        if (!FTerminated && FMainForm && !FMainForm->Visible())
             FMainForm->Widget()->show();
-        if (FMainForm && FMainForm->Visible())
+        if (!FTerminated && FMainForm && FMainForm->Visible()) {
+            FInLoop = true;
             QCoreApplication::exec();
+            FInLoop = false;
+        }
+        FRunning = false;
         QObject::disconnect(sessionEnd);
     }
     DestroyComponents();
     FOwnedApp.reset();
+}
+
+void TApplication::Terminate() {
+    FTerminated = true;
+    // Inside Run but before its loop, exit would only end the error box
+    // that is open then, and the close would be lost.
+    if (!FRunning || FInLoop)
+        QCoreApplication::exit(0);
 }
 
 void TApplication::DestroyComponents() {

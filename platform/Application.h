@@ -39,6 +39,12 @@ public:
     // exists, and so is the Qt application that Initialize made.
     void Run();
 
+    // Ends the event loop (QCoreApplication::exit(0)); the main form calls
+    // it when it closes. A close inside Run before its loop has started
+    // (while the error box of a failing OnShow is open, say) keeps Run from
+    // starting the loop instead.
+    void Terminate();
+
     // Destroys every form the application owns now. A test that made its
     // own QApplication calls this before that goes away; a TComponent never
     // touches Qt after the QApplication is gone.
@@ -63,6 +69,10 @@ protected:
 
 private:
     TForm* FMainForm = nullptr;
+    // Inside Run; inside its loop; the main form has closed during Run.
+    bool FRunning = false;
+    bool FInLoop = false;
+    bool FTerminated = false;
     std::string FExeName;
     std::unique_ptr<QApplication> FOwnedApp;
 };

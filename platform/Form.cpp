@@ -4,7 +4,6 @@
 #include "Cp932Codec.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
 #include <QSize>
@@ -213,7 +212,7 @@ void TForm::Close() {
     }
     if (Application && Application->MainForm() == this) {
         window->hide();
-        QCoreApplication::exit(0);
+        Application->Terminate();
     }
 }
 

@@ -39,7 +39,7 @@ public:
     // uses it. The title-bar close button runs Close too. OnCloseQuery is
     // asked first; when it says no, nothing happens. Closing the
     // application's main form (unless the action is none) hides it and ends
-    // the event loop with QCoreApplication::exit(0).
+    // the event loop with Application->Terminate().
     void Close();
     bool Visible() const;
     bool Minimized() const;

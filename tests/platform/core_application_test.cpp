@@ -94,6 +94,57 @@ TEST_F(ApplicationTest, FailingOnShowStillShowsTheMainForm) {
     EXPECT_TRUE(visibleInLoop);
 }
 
+TEST_F(ApplicationTest, FailingOnShowShowsTheErrorBoxAndThenTheMainForm) {
+    TForm* main = Application->CreateForm<TForm>();
+    main->OnShow = [](TObject*) { throw EFOpenError("/x/Readme.txt"); };
+    QString shown;
+    bool visibleInLoop = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        box->accept();
+        QTimer::singleShot(0, [&] {
+            visibleInLoop = main->Visible();
+            main->Close();
+        });
+    });
+    Application->Run();
+    EXPECT_EQ(shown, QString::fromUtf8(u8"ファイル /x/Readme.txt は開けません"));
+    EXPECT_TRUE(visibleInLoop);
+}
+
+// A close while the error box of a failing OnShow is open (the close button,
+// a signal) ends the program once the box is gone; the window does not come
+// back.
+TEST_F(ApplicationTest, CloseDuringTheErrorBoxOfAFailingOnShowEndsTheProgram) {
+    TForm* main = Application->CreateForm<TForm>();
+    main->OnShow = [](TObject*) { throw EFOpenError("/x/Readme.txt"); };
+    int queries = 0;
+    main->OnCloseQuery = [&](TObject*, bool&) { ++queries; };
+    bool boxShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        main->Close();
+        boxShown = box->isVisible();
+        box->accept();
+    });
+    // Should the loop run after all, this ends it; it dies with the test.
+    bool loopRan = false;
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [&] {
+        loopRan = true;
+        QCoreApplication::exit(1);
+    });
+    safety.start(2000);
+    Application->Run();
+    EXPECT_EQ(queries, 1);
+    EXPECT_TRUE(boxShown);
+    EXPECT_FALSE(loopRan);
+}
+
 class SignalTest : public ApplicationTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SignalTest, SignalClosesTheMainFormOnce) {
