@@ -45,6 +45,7 @@ constexpr char LF = '\n';
 constexpr char16_t CarriageReturn = u'\r';
 constexpr char16_t LineFeed = u'\n';
 constexpr const char* CrLf = "\r\n";
+constexpr size_t CrLfBytes = 2;
 
 constexpr const char* FixedPitchFamily = "IPAGothic";
 constexpr int FixedPitchPixels = 16;
@@ -210,22 +211,41 @@ std::string BreaksToCrLf(std::string_view bytes) {
     return text;
 }
 
+// Large texts are converted a piece at a time, each piece ending after a
+// line break (a character boundary in either form): the pieces stay in the
+// processor's cache, and only the result takes the text's size in memory.
+constexpr size_t PieceSize = 64 * 1024;
+
+// End of the piece that begins at start: just after the first CR or LF at
+// or after start + PieceSize - 1, or the end.
+template <class Char> size_t PieceEnd(std::basic_string_view<Char> text, size_t start) {
+    if (text.size() - start <= PieceSize)
+        return text.size();
+    for (size_t i = start + PieceSize - 1; i < text.size(); ++i)
+        if (text[i] == Char(CR) || text[i] == Char(LF))
+            return i + 1;
+    return text.size();
+}
+
 // The widget's form of the bytes: CR LF, lone CR and lone LF all become LF,
 // the one break Qt inserts as a block break.
 QString Decode(std::string_view bytes) {
-    const std::u16string units = Cp932ToUtf16(bytes);
-    QString text(static_cast<qsizetype>(units.size()), Qt::Uninitialized);
+    // A byte decodes to at most one unit.
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     auto* out = reinterpret_cast<char16_t*>(text.data());
     size_t n = 0;
-    for (size_t i = 0; i < units.size(); ++i) {
-        const char16_t c = units[i];
-        if (c == CarriageReturn) {
-            out[n++] = LineFeed;
-            if (i + 1 < units.size() && units[i + 1] == LineFeed)
-                ++i;
-        } else {
-            out[n++] = c;
+    bool afterCr = false;
+    for (size_t start = 0; start < bytes.size();) {
+        const size_t end = PieceEnd(bytes, start);
+        for (const char16_t c : Cp932ToUtf16(bytes.substr(start, end - start))) {
+            if (c == LineFeed && afterCr) {
+                afterCr = false;
+                continue;
+            }
+            afterCr = c == CarriageReturn;
+            out[n++] = afterCr ? LineFeed : c;
         }
+        start = end;
     }
     text.truncate(static_cast<qsizetype>(n));
     return text;
@@ -261,18 +281,27 @@ void AppendBreak(TEncoded& encoded) {
 // Encodes a text whose breaks are LF, as Decode makes them.
 TEncoded Encode(std::u16string_view text) {
     TEncoded encoded;
-    encoded.Faithful = AllFaithful(text);
-    // LF encodes to itself and is no part of any other code: encode the
-    // whole text at once, then widen each LF to CR LF.
-    const std::string bytes = Utf16ToCp932(text);
-    encoded.Bytes.reserve(bytes.size() + static_cast<size_t>(std::count(bytes.begin(), bytes.end(), LF)));
-    size_t start = 0;
-    for (size_t lf = bytes.find(LF); lf != std::string::npos; lf = bytes.find(LF, start)) {
-        encoded.Bytes.append(bytes, start, lf - start);
-        AppendBreak(encoded);
-        start = lf + 1;
+    const std::array<uint8_t, Utf16Units>& bytesOf = Units().Bytes;
+    size_t size = 0;
+    for (const char16_t c : text)
+        size += c == LineFeed ? CrLfBytes : bytesOf[c];
+    encoded.Bytes.reserve(size);
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = PieceEnd(text, start);
+        const std::u16string_view piece = text.substr(start, end - start);
+        encoded.Faithful = encoded.Faithful && AllFaithful(piece);
+        // LF encodes to itself and is no part of any other code: each LF
+        // of the encoded piece is a break.
+        const std::string bytes = Utf16ToCp932(piece);
+        size_t from = 0;
+        for (size_t lf = bytes.find(LF); lf != std::string::npos; lf = bytes.find(LF, from)) {
+            encoded.Bytes.append(bytes, from, lf - from);
+            AppendBreak(encoded);
+            from = lf + 1;
+        }
+        encoded.Bytes.append(bytes, from);
+        start = end;
     }
-    encoded.Bytes.append(bytes, start);
     return encoded;
 }
 

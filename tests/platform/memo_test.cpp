@@ -309,6 +309,27 @@ TEST_F(MemoTest, LoadFromFileMakesEveryBreakCrLfAndStopsAtNul) {
     ExpectConsistent();
 }
 
+TEST_F(MemoTest, LargeTextsKeepEveryBreakAndCharacter) {
+    // Lines of about 64 KiB, so that the memo's pieces of conversion end in
+    // every kind of place: inside CR LF, after a lone CR or LF, after 検.
+    const std::string breaks[] = {"\r\n", "\r", "\n", "\n\r"};
+    std::string text, expected;
+    for (int i = 0; i < 12; ++i) {
+        const std::string line = std::string(static_cast<size_t>(65530 + i), 'a') + Ken;
+        text += line + breaks[i % 4];
+        expected += line + (i % 4 == 3 ? "\r\n\r\n" : "\r\n");
+    }
+    text += Ka;
+    expected += Ka;
+    memo.Lines().LoadFromFile(WriteFile(text));
+    EXPECT_EQ(memo.Text(), expected);
+    ExpectConsistent();
+    memo.SetText("x");
+    memo.SetText(text);
+    EXPECT_EQ(memo.Text(), expected);
+    ExpectConsistent();
+}
+
 TEST_F(MemoTest, LoadFromMissingFileRaisesAndKeepsTheText) {
     memo.SetText("Memo1");
     EXPECT_THROW(memo.Lines().LoadFromFile(dir.filePath("none.txt").toStdString()), EFOpenError);
