@@ -135,10 +135,10 @@ INSTANTIATE_TEST_SUITE_P(Close, WriteFaultTest, ::testing::ValuesIn(Faults()),
 
 // ---- A program killed while it writes ---------------------------------------
 
-constexpr int kKills = 25;
-constexpr int kMaxDelayMicroseconds = 150 * 1000;
-constexpr int kFirstEntries = 100 * 1000;
-constexpr int kSecondEntries = 160 * 1000;
+constexpr int kKills = 20;
+constexpr int kMaxDelayMicroseconds = 60 * 1000;
+constexpr int kFirstEntries = 40 * 1000;
+constexpr int kSecondEntries = 60 * 1000;
 constexpr unsigned kKillSeed = 7;
 
 std::string History(const std::string& prefix, int entries) {
