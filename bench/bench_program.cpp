@@ -1,0 +1,678 @@
+// The program's real paths on large texts, offscreen, each next to its bare
+// counterpart in the same run: start-up against a bare QPlainTextEdit given
+// the same bytes (each start a process of its own, with its peak memory), SearchText against StrSearchFrom /
+// StrSearchBackFrom on the same bytes (warm, and right after an edit of the memo), a run of 1,000 searches,
+// ReplaceAllText against StrReplaceAll plus a bare widget taking the new text, ShowSearchResult and
+// PickFindText.
+//
+//   bench_program [--table=FILE] [--sizes=1,8,64] [--no-starts] [benchmark flags]
+//
+// --sizes leaves out the text of one long line; --no-starts the start-up
+// and peak memory, measured in processes of their own.
+//
+// Figures are CPU seconds of the one thread (the machine is shared); MB/s
+// counts 10^6 bytes of text per second.
+#include "app/Frame.h"
+#include "platform/Application.h"
+#include "platform/Cp932Codec.h"
+#include "platform/Memo.h"
+#include "text/ToolBox.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <vector>
+
+// The search driver is private to the window; the benchmark drives it as
+// the window's own handlers do.
+struct TFrameFormProbe {
+    static void SearchText(TFrameForm& form, bool down) { form.SearchText(down, true); }
+    static void ShowSearchResult(TFrameForm& form) { form.ShowSearchResult(); }
+    static void PickFindText(TFrameForm& form) { form.PickFindText(); }
+    static int32_t ReplaceAllText(TFrameForm& form, const std::string& pattern,
+                                  const std::string& replacement) {
+        return form.ReplaceAllText(pattern, replacement, true);
+    }
+    static void Prepare(TFrameForm& form, const std::string& searchString, int32_t foundPos,
+                        bool lastDirection) {
+        form.SearchString = searchString;
+        form.FoundPos = foundPos;
+        form.LastDirection = lastDirection;
+    }
+    static int32_t FoundPos(const TFrameForm& form) { return form.FoundPos; }
+};
+
+namespace {
+
+constexpr size_t kMiB = size_t{1} << 20;
+constexpr double kBytesPerMB = 1e6;
+constexpr uint32_t kSeed = 932;
+constexpr int kRunLength = 1000;
+constexpr int kSpreadOccurrences = 10000;
+// A planted mark goes this fraction of the text from its end (or start).
+constexpr size_t kPlantFraction = 64;
+// Every this many lines holds an occurrence for the run of searches.
+constexpr int kRunEvery = 4;
+
+// Marks: their bytes lie below 0x40, so they are never the second byte of a
+// character and occur only where they are planted.
+const std::string kEndMark = "#END#";
+const std::string kStartMark = "$BEGIN$";
+const std::string kAbsentMark = "#NONE#";
+const std::string kRunMark = "&hit&";
+const std::string kSpreadMark = "%x%";
+const std::string kLineMark = "!";
+
+struct TTextKind {
+    std::string name;
+    size_t megabytes;
+    bool oneLine;
+};
+
+std::string Generate(const TTextKind& kind) {
+    const std::vector<std::string> japanese = {
+        Cp932(u8"検索"),     Cp932(u8"置換"), Cp932(u8"ダイアログ"), Cp932(u8"テキスト"), Cp932(u8"文字列"),
+        Cp932(u8"の"),       Cp932(u8"を"),   Cp932(u8"は"),         Cp932(u8"です。"),   Cp932(u8"ます、"),
+        Cp932(u8"ファイル"), Cp932(u8"次"),   Cp932(u8"前"),         Cp932(u8"全角"),     Cp932(u8"半角"),
+        Cp932(u8"確認"),     Cp932(u8"設定"), Cp932(u8"表示"),       Cp932(u8"大文字"),   Cp932(u8"ｶﾀｶﾅ")};
+    const std::vector<std::string> ascii = {"search", "Replace", "dialog", "TEXT", "the",  "of",
+                                            "and",    "value",   "2024",   "x=1;", "Find", "next"};
+    const size_t size = kind.megabytes * kMiB;
+    const size_t spreadEvery = size / kSpreadOccurrences;
+    const std::string lineEnd = kind.oneLine ? " " : "\r\n";
+    std::mt19937 random(kSeed);
+    std::string text;
+    text.reserve(size + 256);
+    size_t nextSpread = spreadEvery / 2;
+    bool startPlanted = false, endPlanted = false;
+    for (int line = 0; text.size() < size; ++line) {
+        const unsigned words = 4 + random() % 12;
+        for (unsigned w = 0; w < words; ++w) {
+            if (random() % 3 == 0)
+                text += " " + ascii[random() % ascii.size()] + " ";
+            else
+                text += japanese[random() % japanese.size()];
+        }
+        text += kLineMark;
+        if (line % kRunEvery == 0)
+            text += kRunMark;
+        if (text.size() >= nextSpread) {
+            text += kSpreadMark;
+            nextSpread += spreadEvery;
+        }
+        if (!startPlanted && text.size() >= size / kPlantFraction)
+            text += kStartMark, startPlanted = true;
+        if (!endPlanted && text.size() >= size - size / kPlantFraction)
+            text += kEndMark, endPlanted = true;
+        text += lineEnd;
+    }
+    return text;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(std::filesystem::file_size(path), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+QString Decode(const std::string& bytes) {
+    return QString::fromStdU16String(Cp932ToUtf16(bytes));
+}
+
+// The bare widget: the same bytes decoded and given to a QPlainTextEdit,
+// which treats CR LF as one break.
+std::unique_ptr<QPlainTextEdit> StartBare(const std::string& path) {
+    auto edit = std::make_unique<QPlainTextEdit>();
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit->resize(620, 383);
+    edit->setPlainText(Decode(ReadFile(path)));
+    edit->show();
+    (void)QTest::qWaitForWindowExposed(edit.get());
+    return edit;
+}
+
+// A program folder holding the text as Readme.txt and an empty Find.txt.
+struct TProgramFolder {
+    explicit TProgramFolder(const std::string& text) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "bench-program-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot create a temporary folder");
+        Folder = pattern;
+        std::ofstream(Readme(), std::ios::binary) << text;
+        std::ofstream(Folder / "Find.txt", std::ios::binary);
+    }
+    ~TProgramFolder() { std::filesystem::remove_all(Folder); }
+    std::string Readme() const { return (Folder / "Readme.txt").string(); }
+    std::string Exe() const { return (Folder / "searchdialogs").string(); }
+    std::filesystem::path Folder;
+};
+
+TFrameForm* StartProgram(const TProgramFolder& folder) {
+    Application->SetExeName(folder.Exe());
+    auto* form = new TFrameForm(Application);
+    form->Show();
+    (void)QTest::qWaitForWindowExposed(form->Widget());
+    return form;
+}
+
+QPlainTextEdit* MemoWidget(TFrameForm& form) {
+    return static_cast<QPlainTextEdit*>(form.Memo1->Widget());
+}
+
+// Everything the benchmarks of one text share; one text at a time is kept.
+struct TTextBench {
+    TTextKind kind;
+    std::string text;
+    std::unique_ptr<TProgramFolder> folder;
+    TFrameForm* form = nullptr;
+    std::unique_ptr<QPlainTextEdit> bare;
+
+    void Open() {
+        if (!form)
+            form = StartProgram(*folder);
+        if (!bare)
+            bare = StartBare(folder->Readme());
+    }
+    void Close() {
+        delete form;
+        form = nullptr;
+        bare.reset();
+    }
+};
+
+std::vector<std::unique_ptr<TTextBench>> benches;
+TTextBench* openBench = nullptr;
+
+TTextBench& Use(TTextBench& bench) {
+    if (openBench != &bench) {
+        if (openBench)
+            openBench->Close();
+        openBench = &bench;
+    }
+    bench.Open();
+    return bench;
+}
+
+// A user's edit at the end of the memo, undone by the next one: either way
+// the memo's cached text is out of date.
+void EditMemo(TFrameForm& form, bool& inserted) {
+    QTextCursor cursor(MemoWidget(form)->document());
+    cursor.movePosition(QTextCursor::End);
+    if (inserted)
+        cursor.deletePreviousChar();
+    else
+        cursor.insertText(QStringLiteral("x"));
+    inserted = !inserted;
+}
+
+// ---- Results and the table ---------------------------------------------
+
+struct TRow {
+    std::string path;
+    std::string text;
+    std::string ours;
+    std::string bare;
+    size_t bytes = 0;
+};
+
+std::vector<TRow> rows;
+std::map<std::string, double> seconds;    // CPU seconds per iteration, by benchmark name
+std::map<std::string, std::string> notes; // by row key
+std::map<std::string, double> memoryMB;   // peak memory, by text and side
+
+class TTableReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& reports) override {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
+                seconds[run.run_name.function_name] =
+                    run.cpu_accumulated_time / static_cast<double>(run.iterations);
+    }
+};
+
+int IterationsFor(const TTextKind& kind, int small) {
+    return kind.megabytes >= 64 ? 1 : kind.megabytes >= 8 ? std::max(1, small / 4) : small;
+}
+
+using TBody = std::function<void(benchmark::State&)>;
+
+void Register(const std::string& name, int iterations, TBody body) {
+    auto* b = benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& state) { body(state); });
+    b->Unit(benchmark::kMillisecond);
+    if (iterations > 0)
+        b->Iterations(iterations);
+}
+
+void AddRow(const std::string& path, TTextBench& bench, const std::string& ours, const std::string& bare) {
+    rows.push_back({path, bench.kind.name, ours, bare, bench.text.size()});
+}
+
+// ---- The benchmarks ----------------------------------------------------
+
+struct TSearchCase {
+    std::string name;
+    std::string pattern;
+    bool down;
+};
+
+void RegisterSearches(TTextBench& bench) {
+    const TSearchCase cases[] = {{"down to a match near the end", kEndMark, true},
+                                 {"up to a match near the start", kStartMark, false},
+                                 {"down, no match", kAbsentMark, true}};
+    // A search of 64 MB takes tens of milliseconds: a few runs even there.
+    const int n = std::max(5, IterationsFor(bench.kind, 20));
+    for (const TSearchCase& c : cases) {
+        const std::string bare = "Search/bare/" + c.name + "/" + bench.kind.name;
+        Register(bare, n, [&bench, c](benchmark::State& state) {
+            const std::string& text = bench.text;
+            const int32_t last = static_cast<int32_t>(text.size() - c.pattern.size() + 1);
+            // One search untimed, as the program's first one is below.
+            benchmark::DoNotOptimize(StrSearchFrom(c.pattern, text, 1, true));
+            for (auto _ : state)
+                benchmark::DoNotOptimize(c.down ? StrSearchFrom(c.pattern, text, 1, true)
+                                                : StrSearchBackFrom(c.pattern, text, last, true));
+        });
+        for (const bool afterEdit : {false, true}) {
+            const std::string ours = std::string("Search/program/") +
+                                     (afterEdit ? "after an edit/" : "warm/") + c.name + "/" +
+                                     bench.kind.name;
+            Register(ours, n, [&bench, c, afterEdit](benchmark::State& state) {
+                TFrameForm& form = *Use(bench).form;
+                form.Memo1->SetSelStart(0);
+                TFrameFormProbe::Prepare(form, c.pattern, 0, false);
+                TFrameFormProbe::SearchText(form, true);
+                bool inserted = false;
+                for (auto _ : state) {
+                    state.PauseTiming();
+                    form.Memo1->SetSelStart(c.down ? 0 : form.Memo1->TextLength());
+                    TFrameFormProbe::Prepare(form, c.pattern, 0, !c.down);
+                    if (afterEdit)
+                        EditMemo(form, inserted);
+                    state.ResumeTiming();
+                    TFrameFormProbe::SearchText(form, c.down);
+                }
+                if (inserted)
+                    EditMemo(form, inserted);
+                const int32_t expected = static_cast<int32_t>(
+                    (c.down ? StrSearchFrom(c.pattern, bench.text, 1, true)
+                            : StrSearchBackFrom(
+                                  c.pattern, bench.text,
+                                  static_cast<int32_t>(bench.text.size() - c.pattern.size() + 1), true)) -
+                    1);
+                if (TFrameFormProbe::FoundPos(form) != expected)
+                    state.SkipWithError("SearchText found another place than the routine");
+            });
+            AddRow(std::string("search ") + c.name + (afterEdit ? ", right after an edit" : ", warm"), bench,
+                   ours, bare);
+        }
+    }
+}
+
+void RegisterRun(TTextBench& bench) {
+    const std::string ours = "Run/program/" + bench.kind.name;
+    const std::string bare = "Run/bare/" + bench.kind.name;
+    const int n = IterationsFor(bench.kind, 8);
+    Register(ours, n, [&bench](benchmark::State& state) {
+        TFrameForm& form = *Use(bench).form;
+        for (auto _ : state) {
+            state.PauseTiming();
+            form.Memo1->SetSelStart(0);
+            TFrameFormProbe::Prepare(form, kRunMark, 0, true);
+            state.ResumeTiming();
+            for (int i = 0; i < kRunLength; ++i)
+                TFrameFormProbe::SearchText(form, true);
+        }
+    });
+    Register(bare, n, [&bench](benchmark::State& state) {
+        for (auto _ : state) {
+            int32_t at = 0;
+            for (int i = 0; i < kRunLength; ++i)
+                at = StrSearchFrom(kRunMark, bench.text, at + 1, true);
+            benchmark::DoNotOptimize(at);
+        }
+    });
+    AddRow("1,000 searches down, an occurrence every 4 lines", bench, ours, bare);
+
+    // The same run in the bare widget, which selects and scrolls to each
+    // match: what Qt itself costs for showing a match.
+    const std::string widget = "Run/bare widget/" + bench.kind.name;
+    Register(widget, n, [&bench](benchmark::State& state) {
+        QPlainTextEdit& edit = *Use(bench).bare;
+        const QString pattern = QString::fromLatin1(kRunMark.c_str());
+        for (auto _ : state) {
+            state.PauseTiming();
+            edit.moveCursor(QTextCursor::Start);
+            state.ResumeTiming();
+            for (int i = 0; i < kRunLength; ++i)
+                edit.find(pattern, QTextDocument::FindCaseSensitively);
+        }
+    });
+    AddRow("1,000 searches down (bare: the widget's own find, selecting and scrolling)", bench, ours, widget);
+}
+
+struct TReplaceCase {
+    std::string name;
+    std::string pattern;
+    std::string replacement;
+};
+
+void RegisterReplaceAll(TTextBench& bench) {
+    const TReplaceCase cases[] = {{"1", kEndMark, Cp932(u8"終わり")},
+                                  {"10^4", kSpreadMark, Cp932(u8"%置換%")},
+                                  {"one per line", kLineMark, "!!"}};
+    const int n = IterationsFor(bench.kind, 4);
+    for (const TReplaceCase& c : cases) {
+        std::string expected = bench.text;
+        const int32_t count = StrReplaceAll(expected, c.pattern, c.replacement, true);
+        const std::string key = c.name + "/" + bench.kind.name;
+        const std::string ours = "ReplaceAll/program/" + key;
+        const std::string bare = "ReplaceAll/bare/" + key;
+        Register(ours, n, [&bench, c, count](benchmark::State& state) {
+            TFrameForm& form = *Use(bench).form;
+            for (auto _ : state) {
+                if (TFrameFormProbe::ReplaceAllText(form, c.pattern, c.replacement) != count)
+                    state.SkipWithError("ReplaceAllText replaced another number");
+                state.PauseTiming();
+                form.Memo1->SetText(bench.text);
+                state.ResumeTiming();
+            }
+        });
+        Register(bare, n, [&bench, c](benchmark::State& state) {
+            QPlainTextEdit& edit = *Use(bench).bare;
+            for (auto _ : state) {
+                state.PauseTiming();
+                std::string text = bench.text;
+                state.ResumeTiming();
+                StrReplaceAll(text, c.pattern, c.replacement, true);
+                edit.setPlainText(Decode(text));
+            }
+        });
+        AddRow("replace all, " + std::to_string(count) + " occurrences", bench, ours, bare);
+
+        // The memo's replacement is one undoable step; so is this bare one.
+        const std::string undoable = "ReplaceAll/bare undoable/" + key;
+        Register(undoable, n, [&bench, c](benchmark::State& state) {
+            QPlainTextEdit& edit = *Use(bench).bare;
+            for (auto _ : state) {
+                state.PauseTiming();
+                std::string text = bench.text;
+                edit.setPlainText(Decode(bench.text));
+                state.ResumeTiming();
+                StrReplaceAll(text, c.pattern, c.replacement, true);
+                QTextCursor cursor(edit.document());
+                cursor.select(QTextCursor::Document);
+                cursor.insertText(Decode(text));
+            }
+        });
+        AddRow("replace all, " + std::to_string(count) +
+                   " occurrences (bare: select all and insert, undoable)",
+               bench, ours, undoable);
+    }
+}
+
+void RegisterCaretPaths(TTextBench& bench) {
+    const std::string showOurs = "ShowSearchResult/program/" + bench.kind.name;
+    const std::string showBare = "ShowSearchResult/bare/" + bench.kind.name;
+    Register(showOurs, 0, [&bench](benchmark::State& state) {
+        TFrameForm& form = *Use(bench).form;
+        form.Memo1->SetSelStart(form.Memo1->TextLength());
+        TFrameFormProbe::Prepare(form, kEndMark, form.Memo1->TextLength(), true);
+        for (auto _ : state)
+            TFrameFormProbe::ShowSearchResult(form);
+    });
+    Register(showBare, 0, [&bench](benchmark::State& state) {
+        QPlainTextEdit& edit = *Use(bench).bare;
+        QTextCursor cursor = edit.textCursor();
+        cursor.movePosition(QTextCursor::End);
+        edit.setTextCursor(cursor);
+        for (auto _ : state) {
+            const QTextCursor at = edit.textCursor();
+            benchmark::DoNotOptimize(at.blockNumber() + at.positionInBlock());
+        }
+    });
+    AddRow("ShowSearchResult at the end (bare: block and column of the Qt cursor)", bench, showOurs,
+           showBare);
+
+    const std::string pickOurs = "PickFindText/program/" + bench.kind.name;
+    const std::string pickBare = "PickFindText/bare/" + bench.kind.name;
+    Register(pickOurs, 0, [&bench](benchmark::State& state) {
+        TFrameForm& form = *Use(bench).form;
+        const auto nearEnd = static_cast<int32_t>(bench.text.rfind(kEndMark));
+        for (auto _ : state) {
+            state.PauseTiming();
+            form.Memo1->SetSelStart(nearEnd);
+            state.ResumeTiming();
+            TFrameFormProbe::PickFindText(form);
+        }
+    });
+    Register(pickBare, 0, [&bench](benchmark::State& state) {
+        QPlainTextEdit& edit = *Use(bench).bare;
+        const int position =
+            static_cast<int>(Decode(bench.text.substr(0, bench.text.rfind(kEndMark))).size());
+        for (auto _ : state) {
+            QTextCursor cursor = edit.textCursor();
+            cursor.setPosition(position);
+            cursor.select(QTextCursor::WordUnderCursor);
+            benchmark::DoNotOptimize(cursor.selectedText().size());
+        }
+    });
+    AddRow("PickFindText near the end (bare: word under the Qt cursor)", bench, pickOurs, pickBare);
+}
+
+// ---- Start-up and peak memory, in processes of their own ----------------
+//
+// A fresh process for each start: in one process, whichever side runs later
+// finds the memory the other freed and is spared the page faults.
+
+constexpr int kStartRounds = 3;
+
+double PeakMemoryMB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Child: starts the program or the bare widget on the folder's Readme.txt
+// and prints the CPU seconds from before its window is made until it is
+// shown, and its peak resident memory in MiB.
+int MeasureStart(const std::string& side, const std::string& folder) {
+    const std::filesystem::path dir(folder);
+    const double start = ProcessCpuSeconds();
+    if (side == "program") {
+        Application->SetExeName((dir / "searchdialogs").string());
+        auto* form = new TFrameForm(Application);
+        form->Show();
+        (void)QTest::qWaitForWindowExposed(form->Widget());
+    } else if (side == "bare") {
+        static auto edit = StartBare((dir / "Readme.txt").string());
+    }
+    std::cout << ProcessCpuSeconds() - start << " " << PeakMemoryMB() << "\n";
+    std::cout.flush();
+    std::_Exit(0);
+}
+
+// The least time and memory of a few starts of each side, the sides taking
+// turns.
+void MeasureStartsOf(TTextBench& bench, const std::string& self) {
+    const std::string& name = bench.kind.name;
+    for (int round = 0; round < kStartRounds; ++round) {
+        for (const std::string side : {"program", "bare", "empty"}) {
+            if (side == "empty" && round > 0)
+                continue;
+            const std::string command = self + " --start=" + side + " " + bench.folder->Folder.string();
+            FILE* pipe = popen(command.c_str(), "r");
+            double cpu = 0, mb = 0;
+            if (!pipe || std::fscanf(pipe, "%lf %lf", &cpu, &mb) != 2)
+                cpu = mb = 0;
+            if (pipe)
+                pclose(pipe);
+            const std::string key = name + "/" + side;
+            memoryMB[key] = round == 0 ? mb : std::min(memoryMB[key], mb);
+            const std::string timeKey = "StartUp/" + side + "/" + name;
+            seconds[timeKey] = round == 0 ? cpu : std::min(seconds[timeKey], cpu);
+        }
+    }
+    rows.insert(rows.begin(), {"start-up until the window is shown (fresh processes)", name,
+                               "StartUp/program/" + name, "StartUp/bare/" + name, bench.text.size()});
+}
+
+// ---- Output --------------------------------------------------------------
+
+std::string Fixed(double value, int decimals) {
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(decimals) << value;
+    return out.str();
+}
+
+std::string Milliseconds(double s) {
+    const double ms = s * 1e3;
+    return Fixed(ms, ms < 1 ? 3 : ms < 100 ? 1 : 0);
+}
+
+void WriteTable(std::ostream& out) {
+    out << "| path | text | ours ms | bare ms | ours/bare | ours MB/s | growth 8→64 MB |\n"
+        << "|---|---|--:|--:|--:|--:|--:|\n";
+    std::map<std::string, double> by8;
+    for (const TRow& row : rows)
+        if (row.text == "8 MB" && seconds.count(row.ours))
+            by8[row.path] = seconds[row.ours];
+    for (const TRow& row : rows) {
+        if (!seconds.count(row.ours) || !seconds.count(row.bare))
+            continue;
+        const double ours = seconds[row.ours], bare = seconds[row.bare];
+        std::string growth = "";
+        if (row.text == "64 MB" && by8.count(row.path) && by8[row.path] > 0)
+            growth = Fixed(ours / by8[row.path], 1) + "×";
+        out << "| " << row.path << " | " << row.text << " | " << Milliseconds(ours) << " | "
+            << Milliseconds(bare) << " | " << Fixed(ours / bare, 2) << " | "
+            << Fixed(static_cast<double>(row.bytes) / ours / kBytesPerMB, 0) << " | " << growth << " |\n";
+    }
+    if (memoryMB.empty())
+        return;
+    out << "\n| peak memory (VmHWM) | text | program MiB | bare widget MiB | program/bare | Qt alone MiB |\n"
+        << "|---|---|--:|--:|--:|--:|\n";
+    for (const auto& bench : benches) {
+        const std::string& name = bench->kind.name;
+        if (!memoryMB.count(name + "/program"))
+            continue;
+        const double ours = memoryMB[name + "/program"], bare = memoryMB[name + "/bare"];
+        out << "| start-up | " << name << " | " << Fixed(ours, 0) << " | " << Fixed(bare, 0) << " | "
+            << Fixed(bare > 0 ? ours / bare : 0, 2) << " | " << Fixed(memoryMB[name + "/empty"], 0) << " |\n";
+    }
+}
+
+std::vector<size_t> ParseSizes(const std::string& list) {
+    std::vector<size_t> sizes;
+    std::stringstream in(list);
+    std::string item;
+    while (std::getline(in, item, ','))
+        sizes.push_back(std::stoul(item));
+    return sizes;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    std::string tablePath;
+    std::vector<size_t> sizes = {1, 8, 64};
+    bool oneLine = true;
+    bool measureStarts = true;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--table=", 0) == 0)
+            tablePath = arg.substr(8);
+        else if (arg.rfind("--sizes=", 0) == 0)
+            sizes = ParseSizes(arg.substr(8)), oneLine = false;
+        else if (arg == "--no-starts")
+            measureStarts = false;
+        else if (arg.rfind("--start=", 0) == 0 && i + 1 < argc) {
+            QApplication app(argc, argv);
+            return MeasureStart(arg.substr(8), argv[i + 1]);
+        } else
+            rest.push_back(argv[i]);
+    }
+    int restCount = static_cast<int>(rest.size());
+    QApplication app(restCount, rest.data());
+    benchmark::Initialize(&restCount, rest.data());
+
+    std::vector<TTextKind> kinds;
+    for (const size_t mb : sizes)
+        kinds.push_back({std::to_string(mb) + " MB", mb, false});
+    if (oneLine)
+        kinds.push_back({"8 MB, one line", 8, true});
+    for (const TTextKind& kind : kinds) {
+        auto bench = std::make_unique<TTextBench>();
+        bench->kind = kind;
+        bench->text = Generate(kind);
+        bench->folder = std::make_unique<TProgramFolder>(bench->text);
+        RegisterSearches(*bench);
+        RegisterRun(*bench);
+        RegisterReplaceAll(*bench);
+        RegisterCaretPaths(*bench);
+        benches.push_back(std::move(bench));
+    }
+
+    // The first window of a process looks its fonts up and builds the
+    // codec's tables: done once here, for both sides, before anything is timed.
+    {
+        const TProgramFolder warmUp(Generate({"warm-up", 1, false}));
+        delete StartProgram(warmUp);
+        StartBare(warmUp.Readme()).reset();
+    }
+
+    TTableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (openBench)
+        openBench->Close();
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    if (measureStarts)
+        for (auto it = benches.rbegin(); it != benches.rend(); ++it)
+            MeasureStartsOf(**it, self);
+
+    std::cout << "\n";
+    WriteTable(std::cout);
+    if (!tablePath.empty()) {
+        std::ofstream out(tablePath);
+        out << "# The program on large texts: speed and memory\n\n"
+            << "Generated by `scripts/bench.sh` (Release build, offscreen, one run on a shared machine). "
+               "Texts: generated code page 932 (Japanese and ASCII, CR LF lines; one variant is a single "
+               "line). Times are CPU milliseconds per operation of the one thread; MB/s counts 10^6 bytes "
+               "of text per second. Each path is measured next to its bare counterpart in the same run.\n\n";
+        WriteTable(out);
+        std::cout << "Table written to " << tablePath << "\n";
+    }
+    benches.clear();
+    Application->DestroyComponents();
+    benchmark::Shutdown();
+    return 0;
+}
