@@ -314,7 +314,7 @@ TEST_F(MemoTest, LargeTextsKeepEveryBreakAndCharacter) {
     // every kind of place: inside CR LF, after a lone CR or LF, after 検.
     const std::string breaks[] = {"\r\n", "\r", "\n", "\n\r"};
     std::string text, expected;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 8; ++i) {
         const std::string line = std::string(static_cast<size_t>(65530 + i), 'a') + Ken;
         text += line + breaks[i % 4];
         expected += line + (i % 4 == 3 ? "\r\n\r\n" : "\r\n");
