@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+# Qt's system libraries keep a few allocations to the end (scripts/lsan.supp).
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp}
 shopt -s nullglob
 targets=(build-fuzz/fuzz/fuzz_*)
 if ((${#targets[@]} == 0)); then

@@ -16,7 +16,12 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 echo "== sanitizer build and test"
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE 'e2e|install'
+# Leak detection stays on; scripts/lsan.supp names the few system libraries
+# whose own leaks are not ours. The end-to-end test runs the sanitizer
+# program too; the long cases ran in the default build above.
+export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE 'e2e|install|long'
+ctest --test-dir build-sanitize --output-on-failure -R '^e2e\.searchdialogs$'
 
 echo "== fuzz (short, bounded runs)"
 cmake --preset fuzz
