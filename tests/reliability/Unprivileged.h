@@ -13,13 +13,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-enum class TPrivilege { RunHere, RanInChild, NoSetpriv };
+enum class TPrivilege { RunHere, RanInChild, NoSetpriv, NoAccess };
 
 inline constexpr const char* kSetprivPath = "/usr/bin/setpriv";
 
 // RunHere: the caller is unprivileged and runs the test body itself.
 // RanInChild: the body ran as "nobody" in a child process, whose outcome
-// has been reported here. NoSetpriv: the caller should skip.
+// has been reported here. NoSetpriv, NoAccess: the caller should skip.
 inline TPrivilege RunUnprivileged() {
     if (::geteuid() != 0)
         return TPrivilege::RunHere;
@@ -32,15 +32,18 @@ inline TPrivilege RunUnprivileged() {
                                 " --reuid=nobody --regid=nogroup --clear-groups '" + self +
                                 "' --gtest_filter='" + filter + "' 2>&1";
     std::string output;
+    int status = -1;
     if (FILE* child = ::popen(command.c_str(), "r")) {
         std::array<char, 4096> buffer{};
         while (size_t got = std::fread(buffer.data(), 1, buffer.size(), child))
             output.append(buffer.data(), got);
-        const int status = ::pclose(child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "as nobody:\n" << output;
-    } else {
-        ADD_FAILURE() << "cannot run " << command;
+        status = ::pclose(child);
     }
+    // A test folder that "nobody" may not enter cannot run the test at all.
+    if (output.find("[==========]") == std::string::npos &&
+        output.find("Permission denied") != std::string::npos)
+        return TPrivilege::NoAccess;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "as nobody:\n" << output;
     // A child that skipped or ran nothing has proved nothing.
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << "as nobody:\n" << output;
     return TPrivilege::RanInChild;
@@ -52,6 +55,9 @@ inline TPrivilege RunUnprivileged() {
         if (privilege == TPrivilege::NoSetpriv)                                                              \
             GTEST_SKIP() << "runs as root and " << kSetprivPath                                              \
                          << " is missing: cannot test a file that root may read or write";                   \
+        if (privilege == TPrivilege::NoAccess)                                                               \
+            GTEST_SKIP() << "runs as root, and the user nobody may not run this test program "               \
+                         << "(a folder on its path is closed to others)";                                    \
         if (privilege == TPrivilege::RanInChild)                                                             \
             return;                                                                                          \
     } while (false)
