@@ -471,7 +471,11 @@ void TFrameForm::PickFindText() {
 bool TFrameForm::ReplaceSelected(const std::string& pattern, const std::string& replacement, bool MatchCase) {
     const int32_t start = Memo1->SelStart();
     Memo1->ScrollCaret();
-    if (StrSearchFrom(pattern, Memo1->Text(), start + 1, MatchCase) != start + 1)
+    // Whether the first occurrence from the selection start begins right
+    // there depends only on the pattern's length of bytes from there: the
+    // search looks at those, not at the rest of a large text.
+    const std::string atStart = Memo1->Text().substr(static_cast<size_t>(start), pattern.size());
+    if (StrSearchFrom(pattern, atStart, 1, MatchCase) != 1)
         return false;
     // Select exactly the occurrence, whatever was selected before.
     Memo1->SetSelLength(0);

@@ -324,6 +324,24 @@ void RegisterSearches(TTextBench& bench) {
             AddRow(std::string("search ") + c.name + (afterEdit ? ", right after an edit" : ", warm"), bench,
                    ours, bare);
         }
+        // The bare widget's own find, selecting and scrolling to the match:
+        // what Qt itself costs for a search shown in the widget.
+        const std::string widget = "Search/bare widget/" + c.name + "/" + bench.kind.name;
+        Register(widget, n, [&bench, c](benchmark::State& state) {
+            QPlainTextEdit& edit = *Use(bench).bare;
+            const QString pattern = QString::fromLatin1(c.pattern.c_str());
+            const QTextDocument::FindFlags flags =
+                QTextDocument::FindCaseSensitively |
+                (c.down ? QTextDocument::FindFlags() : QTextDocument::FindBackward);
+            for (auto _ : state) {
+                state.PauseTiming();
+                edit.moveCursor(c.down ? QTextCursor::Start : QTextCursor::End);
+                state.ResumeTiming();
+                edit.find(pattern, flags);
+            }
+        });
+        AddRow("search " + c.name + ", warm (bare: the widget's own find, selecting and scrolling)", bench,
+               "Search/program/warm/" + c.name + "/" + bench.kind.name, widget);
     }
 }
 
@@ -636,7 +654,10 @@ int main(int argc, char** argv) {
         bench->text = Generate(kind);
         bench->folder = std::make_unique<TProgramFolder>(bench->text);
         RegisterSearches(*bench);
-        RegisterRun(*bench);
+        // In one line of megabytes every match shown costs Qt a layout of
+        // the line up to it; a run of them would take hours.
+        if (!kind.oneLine)
+            RegisterRun(*bench);
         RegisterReplaceAll(*bench);
         RegisterCaretPaths(*bench);
         benches.push_back(std::move(bench));
