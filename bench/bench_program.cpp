@@ -409,8 +409,10 @@ void RegisterReplaceAll(TTextBench& bench) {
             for (auto _ : state) {
                 if (TFrameFormProbe::ReplaceAllText(form, c.pattern, c.replacement) != count)
                     state.SkipWithError("ReplaceAllText replaced another number");
+                // Loaded afresh, as the bare widget's text is set afresh: the
+                // undo history of the last run goes with it.
                 state.PauseTiming();
-                form.Memo1->SetText(bench.text);
+                form.Memo1->Lines().LoadFromFile(bench.folder->Readme());
                 state.ResumeTiming();
             }
         });
@@ -474,13 +476,10 @@ void RegisterCaretPaths(TTextBench& bench) {
     const std::string pickBare = "PickFindText/bare/" + bench.kind.name;
     Register(pickOurs, 0, [&bench](benchmark::State& state) {
         TFrameForm& form = *Use(bench).form;
-        const auto nearEnd = static_cast<int32_t>(bench.text.rfind(kEndMark));
-        for (auto _ : state) {
-            state.PauseTiming();
-            form.Memo1->SetSelStart(nearEnd);
-            state.ResumeTiming();
+        // PickFindText leaves the caret where it is.
+        form.Memo1->SetSelStart(static_cast<int32_t>(bench.text.rfind(kEndMark)));
+        for (auto _ : state)
             TFrameFormProbe::PickFindText(form);
-        }
     });
     Register(pickBare, 0, [&bench](benchmark::State& state) {
         QPlainTextEdit& edit = *Use(bench).bare;
