@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr int32_t DefaultTextLimit = 256 * 1024 * 1024;
+constexpr int32_t DefaultTextLimit = 128 * 1024 * 1024;
 int32_t textLimit = DefaultTextLimit;
 
 constexpr char CR = '\r';

@@ -24,11 +24,12 @@ private:
 
 class TMemo : public TWinControl {
 public:
-    // The largest text the memo takes, in bytes: 256 MiB. Every offset stays
-    // far inside int32_t, and the Qt widget needs about ten times the text's
-    // size in memory, which is what a desktop can still give.
+    // The largest text the memo takes, in bytes: 128 MiB. Measured here, the
+    // Qt widget needs about 11 MiB of memory and 0.11 s per MiB of text to
+    // start: 128 MiB is about 1.5 GB and 15 s, still usable on a desktop;
+    // twice that would be 3 GB and half a minute (see README, Performance).
     static const int32_t MaxTextBytes;
-    // The limit in force; a test lowers it rather than build 256 MiB texts.
+    // The limit in force; a test lowers it rather than build texts that large.
     static int32_t TextLimit();
     static void SetTextLimit(int32_t bytes);
 
