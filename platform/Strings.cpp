@@ -163,6 +163,9 @@ std::string ReadTextFile(const std::string& path, size_t maxBytes) {
     if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || S_ISDIR(info.st_mode))
         throw EFOpenError(FullPath(path));
     std::string bytes;
+    // One allocation for a regular file; the reads below still decide the size.
+    if (S_ISREG(info.st_mode) && info.st_size > 0)
+        bytes.reserve(std::min(static_cast<size_t>(info.st_size), maxBytes) + 1);
     char chunk[ReadChunkBytes];
     while (bytes.size() <= maxBytes) {
         const ssize_t got = ::read(fd.Get(), chunk, sizeof chunk);

@@ -27,7 +27,7 @@ struct TBadFile {
 };
 
 // Kept small where the size does not matter; a lowered memo limit stands
-// in for the real one of 256 MiB.
+// in for the real one of 128 MiB.
 constexpr int32_t kLowTextLimit = 4096;
 constexpr size_t kNoiseBytes = 64 * 1024;
 constexpr unsigned kNoiseSeed = 932;
