@@ -14,6 +14,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Memo.h"
 #include "platform/Strings.h"
+#include "tests/reliability/FileOfLinesReference.h"
 
 #include <QApplication>
 
@@ -27,31 +28,6 @@ namespace {
 
 // Small, so that inputs reach past it as well as stay within it.
 constexpr int32_t kFuzzTextLimit = 2048;
-
-std::string WithCrLf(const std::string& bytes) {
-    const std::string text = bytes.substr(0, bytes.find('\0'));
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            out += "\r\n";
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-std::vector<std::string> LinesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    if (start < text.size())
-        lines.push_back(text.substr(start));
-    return lines;
-}
 
 // A file that the readers can open by name: a memory file seen through /proc.
 class TMemoryFile {

@@ -3,6 +3,7 @@
 // LF, one line of 50 MB, a million lines, and past the memo's limit. Each
 // gives its error box or its content, the window still shows and closes,
 // and the close writes Find.txt only as it should.
+#include "FileOfLinesReference.h"
 #include "Unprivileged.h"
 #include "tests/app/FrameFixture.h"
 
@@ -81,34 +82,6 @@ const std::vector<TBadFile>& BadFiles() {
 const char* const kGoodText = "a String\r\nand more\r\n";
 const char* const kGoodHistory = "alpha\r\n\r\nbeta\r\n";
 const char* const kInsideFolder = "inside";
-
-// What a file of lines means, written apart from the program's reader:
-// the text ends at its first NUL byte and every break becomes CR LF.
-std::string WithCrLf(const std::string& bytes) {
-    const std::string text = bytes.substr(0, bytes.find('\0'));
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            out += "\r\n";
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-std::vector<std::string> LinesOf(const std::string& bytes) {
-    const std::string text = WithCrLf(bytes);
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    if (start < text.size())
-        lines.push_back(text.substr(start));
-    return lines;
-}
 
 // The memo shows decoded text: bytes survive except that a code defined
 // twice comes back as its preferred form.
