@@ -19,7 +19,7 @@ constexpr const char* kUtf32Name = "UTF-32LE";
 
 // A byte that forms no character decodes to this code point plus the byte,
 // a private-use range that no code page 932 code decodes to.
-constexpr char16_t kNoCharacterBase = 0xF780;
+constexpr char16_t kNoCharacterBase = Cp932NoCharacterBase;
 constexpr char kUnmappable = '?';
 constexpr char16_t kReplacementCharacter = 0xFFFD;
 

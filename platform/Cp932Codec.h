@@ -11,6 +11,9 @@
 #include <string>
 #include <string_view>
 
+// The stand-in of a byte that forms no character is this code point plus the byte.
+inline constexpr char16_t Cp932NoCharacterBase = 0xF780;
+
 std::u16string Cp932ToUtf16(std::string_view bytes);
 std::string Utf16ToCp932(std::u16string_view text);
 

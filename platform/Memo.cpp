@@ -52,7 +52,7 @@ constexpr int FixedPitchPixels = 16;
 
 constexpr size_t Utf16Units = 0x10000;
 // The codec's stand-ins for bytes that form no character.
-constexpr char16_t NoCharacterBase = 0xF780;
+constexpr char16_t NoCharacterBase = Cp932NoCharacterBase;
 
 bool IsHighSurrogate(char16_t c) {
     return c >= 0xD800 && c <= 0xDBFF;
