@@ -5,8 +5,8 @@
 #include "platform/Application.h"
 #include "platform/BusyCursor.h"
 #include "platform/Button.h"
-#include "platform/CodePage.h"
-#include "platform/Cp932Codec.h"
+#include "codepage/CodePage.h"
+#include "codepage/Cp932Codec.h"
 #include "platform/Edit.h"
 #include "platform/Label.h"
 #include "platform/Memo.h"
@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+
+namespace sd {
 
 TFrameForm* FrameForm = nullptr;
 
@@ -500,3 +502,5 @@ int32_t TFrameForm::ReplaceAllText(const std::string& pattern, const std::string
     Memo1->ScrollCaret();
     return count;
 }
+
+} // namespace sd

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+namespace sd {
+
 class TPanel;
 class TButton;
 class TMemo;
@@ -92,3 +94,5 @@ private:
 };
 
 extern TFrameForm* FrameForm;
+
+} // namespace sd

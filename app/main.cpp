@@ -2,6 +2,8 @@
 #include "app/Frame.h"
 #include "platform/Application.h"
 
+using namespace sd;
+
 int main() {
     Application->Initialize();
     FrameForm = Application->CreateForm<TFrameForm>();

@@ -14,7 +14,7 @@
 // counts 10^6 bytes of text per second.
 #include "app/Frame.h"
 #include "platform/Application.h"
-#include "platform/Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 #include "platform/Memo.h"
 #include "text/ToolBox.h"
 
@@ -39,6 +39,8 @@
 #include <random>
 #include <sstream>
 #include <vector>
+
+using namespace sd;
 
 // The search driver is private to the window; the benchmark drives it as
 // the window's own handlers do.

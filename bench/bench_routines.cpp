@@ -8,8 +8,8 @@
 //
 // --table writes a markdown table of MB/s (10^6 bytes of text per CPU second)
 // and ratios to FILE.
-#include "platform/CodePage.h"
-#include "platform/Cp932Codec.h"
+#include "codepage/CodePage.h"
+#include "codepage/Cp932Codec.h"
 #include "text/ToolBox.h"
 
 #include <benchmark/benchmark.h>
@@ -23,6 +23,8 @@
 #include <random>
 #include <string_view>
 #include <vector>
+
+using namespace sd;
 
 namespace {
 

@@ -27,17 +27,26 @@ function(sd_export set)
   install(EXPORT SearchDialogs${set}Targets NAMESPACE SearchDialogs:: DESTINATION ${SD_CMAKE_DIR})
 endfunction()
 
+# The public headers of each folder, listed by hand: internal helpers and
+# test seams stay in the source tree. Headers keep their folders, so that
+# "platform/Form.h" and the headers' own includes resolve below
+# include/searchdialogs.
+set(SD_PUBLIC_HEADERS_codepage CodePage.h Cp932Codec.h)
+set(SD_PUBLIC_HEADERS_text ToolBox.h DataList.h)
+set(SD_PUBLIC_HEADERS_platform
+  Application.h BusyCursor.h Button.h CheckBox.h ComboBox.h Component.h Controls.h Edit.h
+  Events.h Exceptions.h Form.h Label.h Memo.h Panel.h RadioGroup.h Strings.h UpDown.h)
+set(SD_PUBLIC_HEADERS_components FindDialog.h ReplaceDialog.h DialogRules.h)
+
 sd_export(Text sd_codepage CodePage sd_text Text)
-set(SD_HEADER_DIRS platform text)
+set(SD_HEADER_DIRS codepage text)
 if(TARGET sd_components)
   sd_export(Components sd_platform Platform sd_components Components)
-  list(APPEND SD_HEADER_DIRS components)
+  list(APPEND SD_HEADER_DIRS platform components)
 endif()
 
-# Headers keep their folders, so that "platform/Form.h" and the headers'
-# own includes resolve below include/searchdialogs.
 foreach(dir ${SD_HEADER_DIRS})
-  file(GLOB headers ${PROJECT_SOURCE_DIR}/${dir}/*.h)
+  list(TRANSFORM SD_PUBLIC_HEADERS_${dir} PREPEND ${PROJECT_SOURCE_DIR}/${dir}/ OUTPUT_VARIABLE headers)
   install(FILES ${headers} DESTINATION ${SD_INCLUDE_SUBDIR}/${dir})
 endforeach()
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <utility>
 
+namespace sd {
+
 int32_t DialogFontSize(TForm& form) {
     return std::abs(form.Font().Height());
 }
@@ -63,3 +65,5 @@ TDestroyWatch::~TDestroyWatch() {
     if (FOnDestroy)
         FOnDestroy();
 }
+
+} // namespace sd

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace sd {
+
 class TComboBox;
 
 // Every place and size of a dialog is given for this font height and scaled
@@ -70,3 +72,5 @@ public:
 private:
     std::function<void()> FOnDestroy;
 };
+
+} // namespace sd

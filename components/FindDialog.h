@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+namespace sd {
+
 class TButton;
 class TCheckBox;
 class TComboBox;
@@ -101,3 +103,5 @@ private:
     bool FEOption = false;
     bool FFOption = false;
 };
+
+} // namespace sd

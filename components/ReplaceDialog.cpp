@@ -6,12 +6,14 @@
 #include "platform/Button.h"
 #include "platform/CheckBox.h"
 #include "platform/ComboBox.h"
-#include "platform/Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 #include "platform/Form.h"
 #include "platform/Label.h"
 #include "platform/RadioGroup.h"
 
 #include <utility>
+
+namespace sd {
 
 namespace {
 
@@ -367,3 +369,5 @@ void TReplaceDialogBox::DoClose(TCloseAction& Action) {
     if (OnClose)
         OnClose(this, Action);
 }
+
+} // namespace sd

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace sd {
+
 #define FUZZ_CHECK(condition)                                                                                \
     do {                                                                                                     \
         if (!(condition)) {                                                                                  \
@@ -12,3 +14,5 @@
             std::abort();                                                                                    \
         }                                                                                                    \
     } while (false)
+
+} // namespace sd

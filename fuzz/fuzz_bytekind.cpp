@@ -1,11 +1,13 @@
 // StrByteKind against pairing the bytes from the start of the string, with
 // and without lead bytes.
 #include "fuzz/FuzzCheck.h"
-#include "platform/CodePage.h"
+#include "codepage/CodePage.h"
 #include "tests/text/NaiveReference.h"
 #include "text/DataList.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
+
+using namespace sd;
 
 namespace {
 // The reference pairs from the start for every position: keep it quick.

@@ -2,10 +2,12 @@
 // codes defined twice becoming their preferred codes) through UTF-16 and
 // UTF-8 alike, and any Unicode input encodes without fault.
 #include "fuzz/FuzzCheck.h"
-#include "platform/Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 #include "tests/text/NaiveReference.h"
 
 #include <cstring>
+
+using namespace sd;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -5,6 +5,8 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+using namespace sd;
+
 namespace {
 constexpr size_t kMaxPatternLength = 16;
 constexpr size_t kMaxReplacementLength = 16;

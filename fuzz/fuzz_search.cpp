@@ -6,6 +6,8 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+using namespace sd;
+
 namespace {
 
 // Every position is tried on short texts; longer ones get the given ones.

@@ -10,7 +10,7 @@
 // The memo needs Qt: one QApplication on the offscreen platform serves
 // every input.
 #include "fuzz/FuzzCheck.h"
-#include "platform/Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 #include "platform/Exceptions.h"
 #include "platform/Memo.h"
 #include "platform/Strings.h"
@@ -23,6 +23,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
+
+using namespace sd;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Application.h"
 
-#include "Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 #include "Exceptions.h"
 #include "Form.h"
 
@@ -20,6 +20,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
+
+namespace sd {
 
 namespace {
 
@@ -274,3 +276,5 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
         return -1;
     return static_cast<int32_t>(result);
 }
+
+} // namespace sd

@@ -9,8 +9,11 @@
 #include <memory>
 #include <string>
 
-class TForm;
 class QApplication;
+
+namespace sd {
+
+class TForm;
 
 class TApplication : public TComponent {
 public:
@@ -89,3 +92,5 @@ extern TScreen* Screen;
 
 // a * b / c rounded to the nearest integer, halves away from zero; -1 when c is 0.
 int32_t MulDiv(int32_t a, int32_t b, int32_t c);
+
+} // namespace sd

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+namespace sd {
+
 namespace {
 
 size_t busyBytes = TBusyCursor::DefaultBusyBytes;
@@ -29,3 +31,5 @@ size_t TBusyCursor::BusyBytes() {
 void TBusyCursor::SetBusyBytes(size_t bytes) {
     busyBytes = bytes;
 }
+
+} // namespace sd

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace sd {
+
 class TBusyCursor {
 public:
     // Shows the cursor when the work handles at least BusyBytes() bytes of
@@ -22,3 +24,5 @@ public:
 private:
     bool FShown = false;
 };
+
+} // namespace sd

@@ -1,8 +1,10 @@
 #include "Button.h"
 
-#include "Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 
 #include <QPushButton>
+
+namespace sd {
 
 TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, new QPushButton) {
     auto* button = static_cast<QPushButton*>(Widget());
@@ -29,3 +31,5 @@ void TButton::SetCaption(const std::string& cp932) {
     static_cast<QPushButton*>(Widget())->setText(text);
     Widget()->setAccessibleName(text);
 }
+
+} // namespace sd

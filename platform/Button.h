@@ -2,6 +2,8 @@
 
 #include "Controls.h"
 
+namespace sd {
+
 class TButton : public TWinControl {
 public:
     explicit TButton(TComponent* AOwner);
@@ -23,3 +25,5 @@ private:
     int32_t FModalResult = 0;
     std::string FCaption;
 };
+
+} // namespace sd

@@ -1,8 +1,10 @@
 #include "CheckBox.h"
 
-#include "Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 
 #include <QCheckBox>
+
+namespace sd {
 
 TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner, new QCheckBox) {
     auto* box = static_cast<QCheckBox*>(Widget());
@@ -43,3 +45,5 @@ void TCheckBox::SetChecked(bool checked) {
     if (OnClick)
         OnClick(this);
 }
+
+} // namespace sd

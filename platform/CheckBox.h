@@ -2,6 +2,8 @@
 
 #include "Controls.h"
 
+namespace sd {
+
 class TCheckBox : public TWinControl {
 public:
     explicit TCheckBox(TComponent* AOwner);
@@ -21,3 +23,5 @@ private:
     // Set while the program assigns the state: SetChecked runs OnClick itself.
     bool FAssigning = false;
 };
+
+} // namespace sd

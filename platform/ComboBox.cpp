@@ -1,12 +1,14 @@
 #include "ComboBox.h"
 
-#include "Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+
+namespace sd {
 
 namespace {
 
@@ -188,3 +190,5 @@ void TComboBox::SetFocus() {
 QWidget* TComboBox::EditWidget() const {
     return p->Edit;
 }
+
+} // namespace sd

@@ -17,6 +17,8 @@
 #include "Controls.h"
 #include "Strings.h"
 
+namespace sd {
+
 class TComboBox : public TWinControl {
 public:
     explicit TComboBox(TComponent* AOwner);
@@ -46,3 +48,5 @@ private:
     struct Private;
     std::unique_ptr<Private> p;
 };
+
+} // namespace sd

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace sd {
+
 TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner) {
     if (FOwner)
         FOwner->FComponents.push_back(this);
@@ -27,3 +29,5 @@ void TComponent::DestroyComponents() {
         delete child;
     }
 }
+
+} // namespace sd

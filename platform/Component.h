@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace sd {
+
 class TObject {
 public:
     TObject() = default;
@@ -38,3 +40,5 @@ private:
     std::string FName;
     std::vector<TComponent*> FComponents;
 };
+
+} // namespace sd

@@ -1,7 +1,7 @@
 #include "Controls.h"
 
 #include "Application.h"
-#include "Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 
 #include <QEvent>
 #include <QFont>
@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
+
+namespace sd {
 
 namespace {
 
@@ -413,3 +415,5 @@ bool TWinControl::DispatchKeyDown(TObject* sender, const TKeyEvent& handler, QKe
     Guarded([&] { handler(sender, key, shift); });
     return key == 0;
 }
+
+} // namespace sd

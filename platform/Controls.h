@@ -14,6 +14,9 @@ class QEvent;
 class QKeyEvent;
 class QObject;
 class QWidget;
+
+namespace sd {
+
 class TWinControl;
 
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
@@ -135,3 +138,5 @@ private:
     bool FTabStop = true;
     bool FFocusOnClick = true;
 };
+
+} // namespace sd

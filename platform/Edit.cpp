@@ -1,10 +1,12 @@
 #include "Edit.h"
 
-#include "Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+
+namespace sd {
 
 struct TEdit::Private {
     // The text as the program last assigned it, and as the widget shows it:
@@ -56,3 +58,5 @@ void TEdit::SetText(const std::string& cp932) {
     if (OnChange)
         OnChange(this);
 }
+
+} // namespace sd

@@ -2,6 +2,8 @@
 
 #include "Controls.h"
 
+namespace sd {
+
 // A single-line edit. Its text is code page 932 bytes: what the program
 // assigns reads back byte for byte until the user edits it.
 class TEdit : public TWinControl {
@@ -20,3 +22,5 @@ private:
     struct Private;
     std::unique_ptr<Private> p;
 };
+
+} // namespace sd

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace sd {
+
 class TObject;
 
 struct TPoint {
@@ -30,3 +32,5 @@ enum : uint16_t {
     VK_DOWN = 40,
 };
 using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
+
+} // namespace sd

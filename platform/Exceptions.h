@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace sd {
+
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const std::string& cp932Message) : std::runtime_error(cp932Message) {}
@@ -29,3 +31,5 @@ class EOutOfResources : public Exception {
 public:
     EOutOfResources();
 };
+
+} // namespace sd

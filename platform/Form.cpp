@@ -1,7 +1,7 @@
 #include "Form.h"
 
 #include "Application.h"
-#include "Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -10,6 +10,8 @@
 #include <QWidget>
 
 #include <optional>
+
+namespace sd {
 
 namespace {
 
@@ -227,3 +229,5 @@ bool TForm::Minimized() const {
 std::vector<QWidget*> TForm::FocusWidgets() const {
     return {};
 }
+
+} // namespace sd

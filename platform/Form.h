@@ -3,6 +3,8 @@
 
 #include "Controls.h"
 
+namespace sd {
+
 enum class TBorderStyle { bsSizeable, bsDialog };
 enum class TFormStyle { fsNormal, fsStayOnTop };
 
@@ -62,3 +64,5 @@ private:
     TBorderStyle FBorderStyle = TBorderStyle::bsSizeable;
     TFormStyle FFormStyle = TFormStyle::fsNormal;
 };
+
+} // namespace sd

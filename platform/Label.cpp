@@ -1,8 +1,10 @@
 #include "Label.h"
 
-#include "Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 
 #include <QLabel>
+
+namespace sd {
 
 TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, new QLabel) {
     static_cast<QLabel*>(Widget())->setTextFormat(Qt::PlainText);
@@ -18,3 +20,5 @@ void TLabel::SetCaption(const std::string& cp932) {
 void TLabel::SetFocusControl(TWinControl* control) {
     static_cast<QLabel*>(Widget())->setBuddy(control ? control->Widget() : nullptr);
 }
+
+} // namespace sd

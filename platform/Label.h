@@ -2,6 +2,8 @@
 
 #include "Controls.h"
 
+namespace sd {
+
 // A caption on a window; it takes no focus.
 class TLabel : public TControl {
 public:
@@ -15,3 +17,5 @@ public:
 private:
     std::string FCaption;
 };
+
+} // namespace sd

@@ -1,8 +1,8 @@
 #include "Memo.h"
 
 #include "BusyCursor.h"
-#include "CodePage.h"
-#include "Cp932Codec.h"
+#include "codepage/CodePage.h"
+#include "codepage/Cp932Codec.h"
 #include "Exceptions.h"
 #include "Strings.h"
 
@@ -17,6 +17,8 @@
 #include <bitset>
 #include <filesystem>
 #include <limits>
+
+namespace sd {
 
 // How the memo keeps bytes and Qt positions apart:
 //
@@ -705,3 +707,5 @@ int32_t TMemoLines::Count() const {
     FMemo.Text();
     return static_cast<int32_t>(FMemo.p->LineStarts.size());
 }
+
+} // namespace sd

@@ -6,6 +6,8 @@
 
 #include "Controls.h"
 
+namespace sd {
+
 class TMemo;
 
 // The memo's Lines as far as the program uses them.
@@ -80,3 +82,5 @@ private:
     std::unique_ptr<Private> p;
     TMemoLines FLines{*this};
 };
+
+} // namespace sd

@@ -2,6 +2,8 @@
 
 #include <QFrame>
 
+namespace sd {
+
 TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner, new QFrame) {
     auto* frame = static_cast<QFrame*>(Widget());
     // A 1-pixel border; aligned children fill the area inside it.
@@ -13,3 +15,5 @@ TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner, new QFrame) {
 std::vector<QWidget*> TPanel::FocusWidgets() const {
     return {};
 }
+
+} // namespace sd

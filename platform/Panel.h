@@ -2,6 +2,8 @@
 
 #include "Controls.h"
 
+namespace sd {
+
 // A plain container with a 1-pixel border; children lie inside it. No tab stop.
 class TPanel : public TWinControl {
 public:
@@ -10,3 +12,5 @@ public:
 protected:
     std::vector<QWidget*> FocusWidgets() const override;
 };
+
+} // namespace sd

@@ -1,7 +1,7 @@
 #include "RadioGroup.h"
 
 #include "Application.h"
-#include "Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -15,6 +15,8 @@
 #include <qdrawutil.h>
 
 #include <algorithm>
+
+namespace sd {
 
 namespace {
 
@@ -181,3 +183,5 @@ QWidget* TRadioGroup::ItemWidget(int32_t index) const {
 std::vector<QWidget*> TRadioGroup::FocusWidgets() const {
     return {p->TabButton};
 }
+
+} // namespace sd

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace sd {
+
 // A framed group of radio buttons in one column, one per item, the caption
 // on the frame and the buttons sharing the height below it. Like the
 // original platform's, the group is one tab stop: Tab reaches the selected
@@ -42,3 +44,5 @@ private:
     struct Private;
     std::unique_ptr<Private> p;
 };
+
+} // namespace sd

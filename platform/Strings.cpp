@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace sd {
+
 namespace {
 
 constexpr char CR = '\r';
@@ -191,3 +193,5 @@ std::string ReadTextFile(const std::string& path, size_t maxBytes) {
 void SimulateSaveFailure(bool fail) {
     saveFailureSimulated = fail;
 }
+
+} // namespace sd

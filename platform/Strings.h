@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace sd {
+
 class TStrings {
 public:
     TStrings() = default;
@@ -65,3 +67,5 @@ std::string ReadTextFile(const std::string& path, size_t maxBytes);
 // For tests: while set, SaveToFile fails after writing its temporary file,
 // as a full disk would, and the old file stays whole.
 void SimulateSaveFailure(bool fail);
+
+} // namespace sd

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <charconv>
 
+namespace sd {
+
 namespace {
 
 // accessibleName: what a screen reader calls the arrow; the arrows have no
@@ -146,3 +148,5 @@ QWidget* TUpDown::DownArrow() const {
 std::vector<QWidget*> TUpDown::FocusWidgets() const {
     return {};
 }
+
+} // namespace sd

@@ -2,6 +2,8 @@
 
 #include "Controls.h"
 
+namespace sd {
+
 class TEdit;
 
 // Arrows beside an edit that step its number between Min and Max.
@@ -43,3 +45,5 @@ private:
     struct Private;
     std::unique_ptr<Private> p;
 };
+
+} // namespace sd

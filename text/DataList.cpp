@@ -1,6 +1,8 @@
 #include "text/DataList.h"
 
-#include "platform/CodePage.h"
+#include "codepage/CodePage.h"
+
+namespace sd {
 
 namespace {
 
@@ -46,3 +48,5 @@ uint8_t StrByteKind(const std::string& s, int32_t pos) {
         return kSingleByte;
     return beginsPair(pos) ? kLeadByte : kSingleByte;
 }
+
+} // namespace sd

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace sd {
+
 // The bytes accepted as the second byte of a double-byte character: 0x20-0xFC.
 extern const std::bitset<256> TrailByteSet;
 
@@ -14,3 +16,5 @@ enum : uint8_t { kSingleByte = 0, kLeadByte = 1, kTrailByte = 2 };
 // every position that cannot be classified), 1 lead byte of a complete
 // double-byte character, 2 its second byte.
 uint8_t StrByteKind(const std::string& s, int32_t pos);
+
+} // namespace sd

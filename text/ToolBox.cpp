@@ -1,9 +1,11 @@
 #include "text/ToolBox.h"
 
-#include "platform/CodePage.h"
+#include "codepage/CodePage.h"
 
 #include <cstring>
 #include <string_view>
+
+namespace sd {
 
 // Both searches compare from one end of the pattern and skip by the byte that
 // ended the comparison, in the manner of Boyer-Moore-Horspool, but find each
@@ -213,3 +215,5 @@ int32_t StrReplaceAll(std::string& target, const std::string& pattern, const std
     }
     return count;
 }
+
+} // namespace sd

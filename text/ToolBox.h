@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace sd {
+
 // First occurrence of pattern in text.
 int32_t StrSearch(const std::string& pattern, const std::string& text, bool MatchCase);
 // Last occurrence of pattern in text.
@@ -23,3 +25,5 @@ int32_t StrSearchBackFrom(const std::string& pattern, const std::string& text, i
 // the count. The target is assigned only when something was replaced.
 int32_t StrReplaceAll(std::string& target, const std::string& pattern, const std::string& replacement,
                       bool MatchCase);
+
+} // namespace sd

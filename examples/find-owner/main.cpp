@@ -4,7 +4,7 @@
 #include "components/FindDialog.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
-#include "platform/Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 #include "platform/Form.h"
 #include "platform/Memo.h"
 #include "text/DataList.h"
@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <string>
+
+using namespace sd;
 
 class TOwnerForm : public TForm {
 public:

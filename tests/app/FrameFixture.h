@@ -9,7 +9,7 @@
 #include "platform/Button.h"
 #include "platform/CheckBox.h"
 #include "platform/ComboBox.h"
-#include "platform/Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 #include "platform/Edit.h"
 #include "platform/Memo.h"
 #include "platform/RadioGroup.h"
@@ -25,6 +25,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace sd {
 
 // Reads the search state, which the window keeps to itself.
 struct TFrameFormProbe {
@@ -160,3 +162,5 @@ protected:
     TFrameForm* Form = nullptr;
     std::vector<std::string> Errors;
 };
+
+} // namespace sd

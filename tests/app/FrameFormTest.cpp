@@ -7,6 +7,8 @@
 #include "platform/Strings.h"
 #include "platform/UpDown.h"
 
+using namespace sd;
+
 namespace {
 
 class FrameFormTest : public FrameFixture {

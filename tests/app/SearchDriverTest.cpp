@@ -2,6 +2,8 @@
 // on the window's buttons and in the dialogs.
 #include "FrameFixture.h"
 
+using namespace sd;
+
 namespace {
 
 struct TSelection {

@@ -9,7 +9,7 @@
 #include "platform/Button.h"
 #include "platform/CheckBox.h"
 #include "platform/ComboBox.h"
-#include "platform/Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 #include "platform/Form.h"
 #include "platform/RadioGroup.h"
 #include "platform/Strings.h"
@@ -25,6 +25,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+namespace sd {
 
 // Code page 932 bytes from a UTF-8 test literal.
 inline std::string Bytes(const char* utf8) {
@@ -193,3 +195,5 @@ protected:
     TDialog* Dialog = nullptr;
     TEventLog Log;
 };
+
+} // namespace sd

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+using namespace sd;
+
 template <typename TDialog> class BothDialogs : public DialogFixture<TDialog> {};
 
 using DialogTypes = ::testing::Types<TFindDialogBox, TReplaceDialogBox>;

@@ -3,6 +3,8 @@
 
 #include "platform/Label.h"
 
+using namespace sd;
+
 class FindDialog : public DialogFixture<TFindDialogBox> {
 protected:
     // The layout for a 12-pixel font, in creation order.

@@ -4,6 +4,8 @@
 
 #include "platform/Label.h"
 
+using namespace sd;
+
 class ReplaceDialog : public DialogFixture<TReplaceDialogBox> {
 protected:
     // The layout for a 12-pixel font, in creation order.

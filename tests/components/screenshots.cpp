@@ -6,7 +6,7 @@
 #include "components/ReplaceDialog.h"
 
 #include "platform/Application.h"
-#include "platform/Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 #include "platform/Form.h"
 #include "platform/Strings.h"
 
@@ -16,6 +16,8 @@
 
 #include <cstdio>
 #include <string>
+
+using namespace sd;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // form's loop with its end by a close or a signal, the program's path and
 // the screen.
 #include "platform/Application.h"
-#include "platform/Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 #include "platform/Exceptions.h"
 #include "platform/Form.h"
 
@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+using namespace sd;
 
 namespace {
 

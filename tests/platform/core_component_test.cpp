@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace sd;
+
 namespace {
 
 std::vector<std::string> destroyed;

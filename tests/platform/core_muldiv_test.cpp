@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+using namespace sd;
+
 namespace {
 
 struct MulDivCase {

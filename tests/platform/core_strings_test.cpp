@@ -1,6 +1,6 @@
 // TStrings and the files of lines: splitting and joining, the list
 // operations with their hooks, and loading and saving with their errors.
-#include "platform/Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 #include "platform/Exceptions.h"
 #include "platform/Strings.h"
 
@@ -10,6 +10,8 @@
 
 #include <fstream>
 #include <iterator>
+
+using namespace sd;
 
 namespace {
 

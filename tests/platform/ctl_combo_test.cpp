@@ -2,7 +2,7 @@
 // platform's rules; OnChange tells the user's typing and picks apart from
 // the program's assignments; Enter reaches OnKeyDown and inserts nothing.
 #include "platform/ComboBox.h"
-#include "platform/Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 #include "platform/Form.h"
 
 #include <QAbstractItemView>
@@ -19,6 +19,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+using namespace sd;
 
 namespace {
 

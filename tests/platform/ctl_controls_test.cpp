@@ -4,7 +4,7 @@
 #include "platform/Button.h"
 #include "platform/CheckBox.h"
 #include "platform/ComboBox.h"
-#include "platform/Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 #include "platform/Edit.h"
 #include "platform/Form.h"
 #include "platform/RadioGroup.h"
@@ -22,6 +22,8 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+
+using namespace sd;
 
 namespace {
 

@@ -22,6 +22,8 @@
 #include <memory>
 #include <string>
 
+using namespace sd;
+
 namespace {
 
 template <typename TControlClass> TControlClass* NewControl(TForm& owner, TWinControl* parent) {

@@ -1,7 +1,7 @@
 // TMemo: code page 932 byte offsets with CR LF breaks over a Qt plain-text
 // widget that counts characters.
 #include "platform/BusyCursor.h"
-#include "platform/Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 #include "platform/Exceptions.h"
 #include "platform/Memo.h"
 
@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <fstream>
 #include <random>
+
+using namespace sd;
 
 namespace {
 

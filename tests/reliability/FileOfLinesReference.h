@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace sd {
+
 // The bytes up to the first NUL with every line break made CR LF.
 inline std::string WithCrLf(const std::string& bytes) {
     const std::string text = bytes.substr(0, bytes.find('\0'));
@@ -34,3 +36,5 @@ inline std::vector<std::string> LinesOf(const std::string& bytes) {
         lines.push_back(text.substr(start));
     return lines;
 }
+
+} // namespace sd

@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace sd {
+
 enum class TPrivilege { RunHere, RanInChild, NoSetpriv, NoAccess };
 
 inline constexpr const char* kSetprivPath = "/usr/bin/setpriv";
@@ -61,3 +63,5 @@ inline TPrivilege RunUnprivileged() {
         if (privilege == TPrivilege::RanInChild)                                                             \
             return;                                                                                          \
     } while (false)
+
+} // namespace sd

@@ -14,6 +14,8 @@
 #include <functional>
 #include <random>
 
+using namespace sd;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -20,6 +20,8 @@
 #include <map>
 #include <random>
 
+using namespace sd;
+
 namespace {
 
 constexpr int kDefaultSteps = 2500;

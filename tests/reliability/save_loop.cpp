@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+using namespace sd;
+
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr, "usage: save_loop TARGET FIRST SECOND\n");

@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+using namespace sd;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -1,10 +1,12 @@
 #include "text/DataList.h"
 
-#include "platform/CodePage.h"
+#include "codepage/CodePage.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+using namespace sd;
 
 namespace {
 

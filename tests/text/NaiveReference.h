@@ -3,12 +3,14 @@
 // they run: the unit tests and the fuzz targets compare the real code with them.
 #pragma once
 
-#include "platform/CodePage.h"
-#include "platform/Cp932Codec.h"
+#include "codepage/CodePage.h"
+#include "codepage/Cp932Codec.h"
 #include "text/DataList.h"
 
 #include <cstdint>
 #include <string>
+
+namespace sd {
 
 namespace naive {
 
@@ -127,3 +129,5 @@ inline std::string Cp932RoundTrip(const std::string& bytes) {
 }
 
 } // namespace naive
+
+} // namespace sd

@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+using namespace sd;
+
 namespace {
 
 const std::vector<std::string> kAlphabets = {

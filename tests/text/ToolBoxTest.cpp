@@ -1,10 +1,12 @@
 #include "text/ToolBox.h"
 
-#include "platform/Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+
+using namespace sd;
 
 namespace {
 

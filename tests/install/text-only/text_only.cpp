@@ -1,11 +1,13 @@
 // Uses the installed search routines and the codec without Qt; exits 0 only
 // when each gives the expected result.
-#include "platform/Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 #include "text/DataList.h"
 #include "text/ToolBox.h"
 
 #include <cstdio>
 #include <string>
+
+using namespace sd;
 
 int main() {
     const std::string text = Cp932(u8"abc ＡＢＣ abc");

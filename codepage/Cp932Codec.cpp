@@ -1,6 +1,6 @@
-#include "platform/Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 
-#include "platform/CodePage.h"
+#include "codepage/CodePage.h"
 
 #include <iconv.h>
 
@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+
+namespace sd {
 
 namespace {
 
@@ -264,3 +266,5 @@ std::string Utf8ToCp932(std::string_view text) {
 std::string Cp932(std::u8string_view text) {
     return Utf8ToCp932(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
 }
+
+} // namespace sd

@@ -1,6 +1,8 @@
-#include "platform/CodePage.h"
+#include "codepage/CodePage.h"
 
 #include <algorithm>
+
+namespace sd {
 
 namespace {
 
@@ -43,3 +45,5 @@ std::string UpperCase(const std::string& s) {
     std::transform(upper.begin(), upper.end(), upper.begin(), UpCase);
     return upper;
 }
+
+} // namespace sd

@@ -1,6 +1,6 @@
-#include "platform/Cp932Codec.h"
+#include "codepage/Cp932Codec.h"
 
-#include "platform/CodePage.h"
+#include "codepage/CodePage.h"
 #include "tests/text/NaiveReference.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <map>
 #include <random>
 #include <vector>
+
+using namespace sd;
 
 namespace {
 

@@ -1,6 +1,8 @@
-#include "platform/CodePage.h"
+#include "codepage/CodePage.h"
 
 #include <gtest/gtest.h>
+
+using namespace sd;
 
 namespace {
 

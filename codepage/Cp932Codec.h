@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace sd {
+
 // The stand-in of a byte that forms no character is this code point plus the byte.
 inline constexpr char16_t Cp932NoCharacterBase = 0xF780;
 
@@ -23,3 +25,5 @@ std::string Utf8ToCp932(std::string_view text);
 // The one place where the program's own texts, written as UTF-8 literals in
 // the source, become code page 932 bytes: Cp932(u8"検索").
 std::string Cp932(std::u8string_view text);
+
+} // namespace sd

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace sd {
+
 // The bytes that begin a double-byte character in the system's code page.
 // Filled at start-up with 0x81-0x9F and 0xE0-0xFC; assignable, so that a
 // test can empty it and behave like a system without double-byte support.
@@ -27,3 +29,5 @@ TMbcsByteType ByteType(const std::string& s, int32_t index);
 // ASCII-only case folding: 'a'..'z' become 'A'..'Z'; every other byte stays.
 inline char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 std::string UpperCase(const std::string& s);
+
+} // namespace sd
