@@ -36,7 +36,7 @@ set(SD_PUBLIC_HEADERS_text ToolBox.h DataList.h)
 set(SD_PUBLIC_HEADERS_platform
   Application.h BusyCursor.h Button.h CheckBox.h ComboBox.h Component.h Controls.h Edit.h
   Events.h Exceptions.h Form.h Label.h Memo.h Panel.h RadioGroup.h Strings.h UpDown.h)
-set(SD_PUBLIC_HEADERS_components FindDialog.h ReplaceDialog.h DialogRules.h)
+set(SD_PUBLIC_HEADERS_components DialogSize.h FindDialog.h ReplaceDialog.h DialogRules.h)
 
 sd_export(Text sd_codepage CodePage sd_text Text)
 set(SD_HEADER_DIRS codepage text)

@@ -3,6 +3,7 @@
 // lifetime. The two dialogs share these functions, not a base class.
 #pragma once
 
+#include "components/DialogSize.h"
 #include "platform/Component.h"
 #include "platform/Form.h"
 
@@ -15,10 +16,7 @@ class TComboBox;
 
 // Every place and size of a dialog is given for this font height and scaled
 // to the window's font.
-constexpr int32_t LayoutFontHeight = 12;
-// The font heights a dialog accepts for its Size.
-constexpr int32_t MinDialogSize = 10;
-constexpr int32_t MaxDialogSize = 20;
+constexpr int32_t LayoutFontHeight = DefaultDialogSize;
 
 struct TBounds {
     int32_t Left;
