@@ -4,6 +4,8 @@
 // keeps the find history in Find.txt beside the program.
 #pragma once
 
+#include "app/MemoSearchEditor.h"
+#include "editor/SearchDriver.h"
 #include "platform/Form.h"
 
 #include <cstdint>
@@ -70,7 +72,7 @@ private:
     void CreateControls();
     void BindEvents();
 
-    // The search driver over Memo1.
+    // The search driver over Memo1: each calls Search's method of its name.
     void SearchText(bool Direction, bool MatchCase);
     void ShowSearchResult();
     void PickFindText();
@@ -81,11 +83,15 @@ private:
     void SetRestartPoint();
 
     std::string FileName;
-    std::string SearchString;
+    // Memo1 as the driver sees it (bound when Memo1 is made), and the driver.
+    TMemoSearchEditor MemoEditor;
+    TSearchDriver Search{MemoEditor};
+    // The driver's state under the names the window's handlers use.
+    std::string& SearchString = Search.SearchString;
     // Offset of the last match; -1 when the last search found nothing.
-    int32_t FoundPos = 0;
+    int32_t& FoundPos = Search.FoundPos;
     // Direction of the last search, true = down.
-    bool LastDirection = false;
+    bool& LastDirection = Search.LastDirection;
 
     // Where the close writes the history, and whether it may: only when the
     // history was loaded from there, or no file was there to lose.

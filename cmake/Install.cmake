@@ -33,13 +33,15 @@ endfunction()
 # include/searchdialogs.
 set(SD_PUBLIC_HEADERS_codepage CodePage.h Cp932Codec.h)
 set(SD_PUBLIC_HEADERS_text ToolBox.h DataList.h)
+set(SD_PUBLIC_HEADERS_editor SearchEditor.h SearchDriver.h)
 set(SD_PUBLIC_HEADERS_platform
   Application.h BusyCursor.h Button.h CheckBox.h ComboBox.h Component.h Controls.h Edit.h
   Events.h Exceptions.h Form.h Label.h Memo.h Panel.h RadioGroup.h Strings.h UpDown.h)
 set(SD_PUBLIC_HEADERS_components DialogSize.h FindDialog.h ReplaceDialog.h DialogRules.h)
 
-sd_export(Text sd_codepage CodePage sd_text Text)
-set(SD_HEADER_DIRS codepage text)
+# The search driver needs no Qt either: it goes with the routines.
+sd_export(Text sd_codepage CodePage sd_text Text sd_editor Editor)
+set(SD_HEADER_DIRS codepage text editor)
 if(TARGET sd_components)
   sd_export(Components sd_platform Platform sd_components Components)
   list(APPEND SD_HEADER_DIRS platform components)

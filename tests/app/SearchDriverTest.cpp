@@ -282,8 +282,8 @@ TEST_F(SearchDriverTest, ReplaceAllReportsTheCountAndKeepsTheCaretInTheText) {
         {"shorter than the caret", "aXbXc", 5, 0, "X", "", "abc", {3, 0, ReplacedCaption(2)}},
         {"no occurrence", "abc", 1, 1, "z", "y", "abc", {1, 0, ReplacedCaption(0)}},
         {"never overlapping", "aaaaa", 1, 0, "aa", "b", "bba", {1, 0, ReplacedCaption(2)}},
-        // No double-byte check: the second byte of ソ goes too.
-        {"second bytes too", Cp932(u8"ソ\\"), 0, 0, "\\", "/", "\x83//", {0, 0, ReplacedCaption(2)}},
+        // The second byte of ソ is a "\\" too, but no occurrence begins there.
+        {"not on second bytes", Cp932(u8"ソ\\"), 0, 0, "\\", "/", Cp932(u8"ソ/"), {0, 0, ReplacedCaption(1)}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
@@ -294,6 +294,25 @@ TEST_F(SearchDriverTest, ReplaceAllReportsTheCountAndKeepsTheCaretInTheText) {
         SetSelection(row.SelStart, row.SelLength);
         Expect(Form->ReplaceDialogBox1->ReplaceAllButton, row.Expected);
         EXPECT_EQ(Form->Memo1->Text(), row.ExpectedText);
+    }
+}
+
+TEST_F(SearchDriverTest, ReplaceAllPassesOverHitsOnTheSecondByteOfACharacter) {
+    // The second byte of ビ is 0x72, an "r": a search never selects it, so
+    // replacing all leaves ビ whole, with or without case.
+    for (const bool matchCase : {true, false}) {
+        SCOPED_TRACE(matchCase ? "match case" : "ignoring case");
+        StartWithText(Cp932(u8"ビール beer"));
+        Click(Form->Button2);
+        TReplaceDialogBox& dialog = *Form->ReplaceDialogBox1;
+        Type(dialog.FindCombo->EditWidget(), matchCase ? "r" : "R");
+        Type(dialog.ReplaceCombo->EditWidget(), "R");
+        if (!matchCase)
+            ClickIndicator(dialog.CaseCheck->Widget());
+        ASSERT_EQ(dialog.Division(), matchCase);
+        Form->Memo1->SetSelStart(0);
+        Expect(dialog.ReplaceAllButton, {0, 0, ReplacedCaption(1)});
+        EXPECT_EQ(Cp932ToUtf8(Form->Memo1->Text()), U8(u8"ビール beeR"));
     }
 }
 

@@ -43,7 +43,7 @@ echo "== the installed headers find what they include"
 # header that includes one that was not installed, or by a path that does not
 # hold below include/searchdialogs, fails here. (Each header compiling on its
 # own is checked by the build, where every source includes its header first.)
-headers=$(cd "$prefix/include/searchdialogs" && ls components/*.h text/*.h codepage/*.h platform/*.h)
+headers=$(cd "$prefix/include/searchdialogs" && ls components/*.h editor/*.h text/*.h codepage/*.h platform/*.h)
 [ -n "$headers" ] || fail "no headers installed"
 for name in $headers; do echo "#include \"$name\""; done >"$work/all_headers.cpp"
 "$cxx" -std=c++20 -Wall -Wextra -Wpedantic -Werror -fsyntax-only -I"$prefix/include/searchdialogs" \

@@ -8,6 +8,7 @@
 // RANDOM_WALK_STEPS and RANDOM_WALK_SEED choose the length and the seed
 // (scripts/random-walk.sh STEPS SEED runs it under the sanitizers).
 #include "tests/app/FrameFixture.h"
+#include "tests/text/NaiveReference.h"
 
 #include "platform/Strings.h"
 #include "platform/UpDown.h"
@@ -325,7 +326,8 @@ protected:
 
     void ReplaceAll() {
         TReplaceDialogBox& d = Replace();
-        const int32_t count = StrReplaceAll(Model, d.FindText(), d.ReplaceText(), d.Division());
+        const int32_t count =
+            naive::ReplaceAllAtCharacterStarts(Model, d.FindText(), d.ReplaceText(), d.Division());
         Click(d.ReplaceAllButton);
         Check(Caption() == ReplacedCaption(count),
               "the replace-all caption is not " + ReplacedCaption(count));

@@ -108,6 +108,30 @@ inline uint8_t ByteKind(const std::string& s, int32_t pos) {
     return kSingleByte;
 }
 
+// ReplaceAll, but an occurrence that begins on the second byte of a
+// double-byte character is none: what the search driver's replace-all does.
+inline int32_t ReplaceAllAtCharacterStarts(std::string& target, const std::string& pattern,
+                                           const std::string& replacement, bool matchCase) {
+    if (pattern.empty())
+        return 0;
+    std::string result;
+    int32_t count = 0;
+    for (size_t i = 0; i < target.size();) {
+        if (i + pattern.size() <= target.size() &&
+            MatchesAt(pattern, target, static_cast<int64_t>(i), matchCase) &&
+            ByteKind(target, static_cast<int32_t>(i) + 1) != kTrailByte) {
+            result += replacement;
+            i += pattern.size();
+            ++count;
+        } else {
+            result += target[i++];
+        }
+    }
+    if (count > 0)
+        target = result;
+    return count;
+}
+
 // What decoding and encoding again must give: the bytes themselves, except
 // that each two-byte code becomes what that code alone encodes to (its
 // preferred code, for the few codes that code page 932 defines twice).

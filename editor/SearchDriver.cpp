@@ -1,0 +1,237 @@
+#include "editor/SearchDriver.h"
+
+#include "codepage/CodePage.h"
+#include "text/DataList.h"
+#include "text/ToolBox.h"
+
+#include <algorithm>
+
+namespace sd {
+
+// Editor offsets are 0-based, the routines' positions 1-based: offset o is
+// position o + 1, and a result r is offset r - 1 (0, not found, becomes -1).
+
+namespace {
+
+// A picked search string is at most this many bytes.
+constexpr size_t kPickLimit = 64;
+
+// Bytes that end a picked search string: white space and the ASCII signs
+// except "@", "_", "`" and "~".
+constexpr bool IsFindTextDelimiter(unsigned char b) {
+    return b == 0x09 || b == 0x0A || b == 0x0D || (b >= 0x20 && b <= 0x2F) || (b >= 0x3A && b <= 0x3F) ||
+           (b >= 0x5B && b <= 0x5E) || (b >= 0x7B && b <= 0x7D);
+}
+
+int32_t Length(const std::string& s) {
+    return static_cast<int32_t>(s.size());
+}
+
+// The character starts of a text, walked once from its beginning. A lead
+// byte followed by a byte of TrailByteSet is one character, every other byte
+// one of its own: the pairing by which StrByteKind tells a second byte.
+class TCharacterStarts {
+public:
+    explicit TCharacterStarts(const std::string& text) : FText(text) {}
+
+    // Whether a character begins at the 0-based index; the indexes asked for
+    // must not decrease.
+    bool At(size_t index) {
+        while (FNext < index)
+            FNext += BeginsPair(FNext) ? 2 : 1;
+        return FNext == index;
+    }
+
+private:
+    bool BeginsPair(size_t i) const {
+        return i + 1 < FText.size() && LeadBytes.test(static_cast<unsigned char>(FText[i])) &&
+               TrailByteSet.test(static_cast<unsigned char>(FText[i + 1]));
+    }
+
+    const std::string& FText;
+    size_t FNext = 0; // the first character start not yet passed
+};
+
+// Shows the editor busy for the lifetime of the guard.
+class TBusyGuard {
+public:
+    TBusyGuard(TSearchEditor& editor, size_t bytes) : FEditor(editor) { FEditor.BeginBusy(bytes); }
+    ~TBusyGuard() { FEditor.EndBusy(); }
+    TBusyGuard(const TBusyGuard&) = delete;
+    TBusyGuard& operator=(const TBusyGuard&) = delete;
+
+private:
+    TSearchEditor& FEditor;
+};
+
+} // namespace
+
+int32_t ReplaceAllAtCharacterStarts(std::string& text, const std::string& pattern,
+                                    const std::string& replacement, bool MatchCase) {
+    TCharacterStarts starts(text);
+    std::string result;
+    int32_t count = 0;
+    size_t copied = 0; // bytes of text already in result or replaced
+    int32_t from = 1;  // position where the next search begins
+    for (;;) {
+        // Each search goes on from the last hit: the text is read once.
+        const int32_t hit = StrSearchFrom(pattern, text, from, MatchCase);
+        if (hit == 0)
+            break;
+        const auto offset = static_cast<size_t>(hit - 1);
+        if (!starts.At(offset)) {
+            from = hit + 1;
+            continue;
+        }
+        if (count == 0)
+            result.reserve(text.size());
+        result.append(text, copied, offset - copied);
+        result.append(replacement);
+        copied = offset + pattern.size();
+        from = static_cast<int32_t>(copied) + 1;
+        ++count;
+    }
+    if (count > 0) {
+        result.append(text, copied);
+        text = std::move(result);
+    }
+    return count;
+}
+
+TSearchDriver::TSearchDriver(TSearchEditor& editor) : FEditor(editor) {}
+
+void TSearchDriver::SearchText(bool Direction, bool MatchCase) {
+    DoSearchStart();
+    if (SearchString.empty())
+        return;
+    // A search that found nothing is not run again the same way.
+    if (FoundPos == -1 && LastDirection == Direction)
+        return;
+    LastDirection = Direction;
+    int32_t p = FEditor.SelStart();
+    if (Direction) {
+        // With a match selected, go on one byte after its start, so that
+        // overlapping occurrences are found one after another.
+        if (FEditor.SelLength() != 0)
+            ++p;
+        for (;;) {
+            FoundPos = StrSearchFrom(SearchString, FEditor.Text(), p + 1, MatchCase) - 1;
+            // A hit on the second byte of a double-byte character is no match.
+            if (FoundPos == -1 || StrByteKind(FEditor.Text(), FoundPos + 1) != kTrailByte)
+                break;
+            p = FoundPos + 1;
+        }
+    } else {
+        if (FEditor.SelLength() != 0)
+            --p;
+        // The last place an occurrence can begin; below 0 nothing fits.
+        p = std::min(p, FEditor.TextLength() - Length(SearchString));
+        for (;;) {
+            FoundPos = StrSearchBackFrom(SearchString, FEditor.Text(), p + 1, MatchCase) - 1;
+            if (FoundPos == -1 || StrByteKind(FEditor.Text(), FoundPos + 1) != kTrailByte)
+                break;
+            p = FoundPos - 1;
+        }
+    }
+    if (FoundPos != -1) {
+        FEditor.SetSelStart(FoundPos);
+        FEditor.SetSelLength(Length(SearchString));
+        FEditor.ScrollCaret();
+    } else {
+        FEditor.SetSelLength(0);
+    }
+    ShowSearchResult();
+}
+
+void TSearchDriver::ShowSearchResult() {
+    const int32_t start = FEditor.SelStart();
+    const int32_t line = FEditor.LineFromChar(-1);
+    const int32_t lineStart = FEditor.LineIndex(line);
+    if (FoundPos == -1)
+        DoNotFound();
+    else
+        DoFound(line + 1, start - lineStart + 1);
+}
+
+void TSearchDriver::PickFindText() {
+    std::string word;
+    if (FEditor.SelLength() != 0) {
+        word = FEditor.SelText().substr(0, kPickLimit);
+    } else {
+        const std::string& text = FEditor.Text();
+        const size_t start = static_cast<size_t>(FEditor.SelStart());
+        if (start < text.size())
+            word = text.substr(start, kPickLimit);
+    }
+    const auto end = std::find_if(word.begin(), word.end(),
+                                  [](char c) { return IsFindTextDelimiter(static_cast<unsigned char>(c)); });
+    auto n = static_cast<int32_t>(end - word.begin());
+    // Leave out the first half of a character that the limit or a delimiter
+    // byte cut in two.
+    if (n >= 1 && ByteType(word, n - 1) == TMbcsByteType::mbLeadByte)
+        --n;
+    if (n > 0)
+        SearchString = word.substr(0, static_cast<size_t>(n));
+    DoPickFindText();
+}
+
+bool TSearchDriver::ReplaceSelected(const std::string& pattern, const std::string& replacement,
+                                    bool MatchCase) {
+    const int32_t start = FEditor.SelStart();
+    FEditor.ScrollCaret();
+    // Whether the first occurrence from the selection start begins right
+    // there depends only on the pattern's length of bytes from there: the
+    // search looks at those, not at the rest of a large text.
+    const std::string atStart = FEditor.Text().substr(static_cast<size_t>(start), pattern.size());
+    if (StrSearchFrom(pattern, atStart, 1, MatchCase) != 1)
+        return false;
+    // Select exactly the occurrence, whatever was selected before.
+    FEditor.SetSelLength(0);
+    FEditor.SetSelLength(Length(pattern));
+    FEditor.SetSelText(replacement);
+    return true;
+}
+
+int32_t TSearchDriver::ReplaceAllText(const std::string& pattern, const std::string& replacement,
+                                      bool MatchCase) {
+    // The copy and the replacing take long on a large text: the editor shows
+    // it is busy from here until it holds the new text.
+    const TBusyGuard busy(FEditor, static_cast<size_t>(FEditor.TextLength()));
+    int32_t start = FEditor.SelStart();
+    std::string text = FEditor.Text();
+    const int32_t count = ReplaceAllAtCharacterStarts(text, pattern, replacement, MatchCase);
+    // One assignment, so that one undo brings the whole text back.
+    if (count > 0)
+        FEditor.SetText(text);
+    start = std::min(start, FEditor.TextLength());
+    FEditor.SetSelStart(start);
+    FEditor.ScrollCaret();
+    return count;
+}
+
+void TSearchDriver::SetRestartPoint() {
+    FoundPos = FEditor.SelStart();
+    FEditor.SetSelLength(0);
+}
+
+void TSearchDriver::DoSearchStart() {
+    if (OnSearchStart)
+        OnSearchStart();
+}
+
+void TSearchDriver::DoFound(int32_t line, int32_t column) {
+    if (OnFound)
+        OnFound(line, column);
+}
+
+void TSearchDriver::DoNotFound() {
+    if (OnNotFound)
+        OnNotFound();
+}
+
+void TSearchDriver::DoPickFindText() {
+    if (OnPickFindText)
+        OnPickFindText(SearchString);
+}
+
+} // namespace sd

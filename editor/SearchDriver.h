@@ -1,0 +1,68 @@
+// TSearchDriver: finds and replaces in a TSearchEditor with the search
+// routines, passing over hits that begin on the second byte of a double-byte
+// character, and keeps the small state that stops a failed search from being
+// run again the same way. It reports through its events; what the owner
+// shows (a caption, a search-string field) is the owner's.
+#pragma once
+
+#include "editor/SearchEditor.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace sd {
+
+class TSearchDriver {
+public:
+    explicit TSearchDriver(TSearchEditor& editor);
+
+    // Searches for SearchString from the caret or the selection, down
+    // (towards the end) or up, selects the match and reports it.
+    void SearchText(bool Direction, bool MatchCase);
+    // Reports where the selection starts, or that nothing was found.
+    void ShowSearchResult();
+    // Takes SearchString from the selection or from the word at the caret,
+    // and hands it to OnPickFindText.
+    void PickFindText();
+    // Replaces the occurrence of pattern that begins at the selection start;
+    // true when there was one.
+    bool ReplaceSelected(const std::string& pattern, const std::string& replacement, bool MatchCase);
+    // Replaces, in one change of the text, every occurrence that a search
+    // would select; returns their number.
+    int32_t ReplaceAllText(const std::string& pattern, const std::string& replacement, bool MatchCase);
+    // Points the next search, in either direction, at the selection's start.
+    void SetRestartPoint();
+
+    // What SearchText looks for; the owner keeps it in step with its fields.
+    std::string SearchString;
+    // Offset of the last match or of the restart point; -1 when the last
+    // search found nothing.
+    int32_t FoundPos = 0;
+    // Direction of the last search that ran, true = down.
+    bool LastDirection = false;
+
+    // Every search begins here, also one that is skipped.
+    std::function<void()> OnSearchStart;
+    // A search found a match at the 1-based line and byte column.
+    std::function<void(int32_t line, int32_t column)> OnFound;
+    std::function<void()> OnNotFound;
+    // PickFindText ends here with SearchString, picked or kept.
+    std::function<void(const std::string& searchString)> OnPickFindText;
+
+private:
+    void DoSearchStart();
+    void DoFound(int32_t line, int32_t column);
+    void DoNotFound();
+    void DoPickFindText();
+
+    TSearchEditor& FEditor;
+};
+
+// Replaces the occurrences of pattern in text that do not begin on the
+// second byte of a double-byte character (by StrByteKind), left to right and
+// never overlapping, in one pass; returns their number.
+int32_t ReplaceAllAtCharacterStarts(std::string& text, const std::string& pattern,
+                                    const std::string& replacement, bool MatchCase);
+
+} // namespace sd
