@@ -1,6 +1,7 @@
 // The main window's search driver over its memo, driven by the user's clicks
 // on the window's buttons and in the dialogs.
 #include "FrameFixture.h"
+#include "tests/editor/PickCases.h"
 
 using namespace sd;
 
@@ -151,30 +152,7 @@ TEST_F(SearchDriverTest, SearchesUpFromTheEndAndWithALongSearchString) {
 // ---- Picking the search string when a dialog opens -------------------------
 
 TEST_F(SearchDriverTest, OpeningADialogPicksTheWordAtTheSelectionOrCaret) {
-    struct Row {
-        std::string Text;
-        int32_t SelStart, SelLength;
-        std::string Expected;
-    };
-    const std::string a63(63, 'a');
-    const std::string a100(100, 'a');
-    const std::vector<Row> rows{
-        {"foo bar", 0, 7, "foo"},
-        {a100, 0, 100, std::string(64, 'a')},
-        {" foo", 0, 4, "prev"},
-        {"hello world", 2, 0, "llo"},
-        {"hello", 5, 0, "prev"},
-        {"3.14", 0, 0, "3"},
-        {"a_b c", 0, 0, "a_b"},
-        // Byte 64 begins a character: it is left out with its second byte.
-        {a63 + Cp932(u8"日本"), 0, 0, a63},
-        // The second byte of ソ is "\", a delimiter: the word ends before ソ.
-        {"ab" + Cp932(u8"ソフト"), 0, 0, "ab"},
-        {Cp932(u8"ソフト"), 0, 0, "prev"},
-        // The second byte of ビ is "r", part of a word.
-        {Cp932(u8"ビル ok"), 0, 0, Cp932(u8"ビル")},
-    };
-    for (const Row& row : rows) {
+    for (const TPickCase& row : PickCases()) {
         SCOPED_TRACE(Cp932ToUtf8(row.Text));
         StartWithText(row.Text);
         Type(Form->Edit1->Widget(), "prev");

@@ -3,6 +3,7 @@
 #include "editor/SearchDriver.h"
 
 #include "codepage/Cp932Codec.h"
+#include "tests/editor/PickCases.h"
 #include "tests/text/NaiveReference.h"
 
 #include <gtest/gtest.h>
@@ -411,29 +412,7 @@ TEST_F(SearchDriverTest, ARestartPointOpensBothDirectionsAtTheSelectionStart) {
 // ---- Picking the search string ---------------------------------------------
 
 TEST_F(SearchDriverTest, PicksTheWordAtTheSelectionOrCaret) {
-    struct Row {
-        std::string Text;
-        int32_t SelStart, SelLength;
-        std::string Expected;
-    };
-    const std::string a63(63, 'a');
-    const std::vector<Row> rows{
-        {"foo bar", 0, 7, "foo"},
-        {std::string(100, 'a'), 0, 100, std::string(64, 'a')},
-        {" foo", 0, 4, "prev"},
-        {"hello world", 2, 0, "llo"},
-        {"hello", 5, 0, "prev"},
-        {"3.14", 0, 0, "3"},
-        {"a_b c", 0, 0, "a_b"},
-        // Byte 64 begins a character: it is left out with its second byte.
-        {a63 + Cp932(u8"日本"), 0, 0, a63},
-        // The second byte of ソ is "\", a delimiter: the word ends before ソ.
-        {"ab" + Cp932(u8"ソフト"), 0, 0, "ab"},
-        {Cp932(u8"ソフト"), 0, 0, "prev"},
-        // The second byte of ビ is "r", part of a word.
-        {Cp932(u8"ビル ok"), 0, 0, Cp932(u8"ビル")},
-    };
-    for (const Row& row : rows) {
+    for (const TPickCase& row : PickCases()) {
         SCOPED_TRACE(Cp932ToUtf8(row.Text));
         Editor.Reset(row.Text, row.SelStart, row.SelLength);
         Driver.SearchString = "prev";

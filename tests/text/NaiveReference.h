@@ -71,15 +71,18 @@ inline int32_t SearchBackFrom(const std::string& pattern, const std::string& tex
     return LastIn(pattern, text, 1, limit, matchCase);
 }
 
-inline int32_t ReplaceAll(std::string& target, const std::string& pattern, const std::string& replacement,
-                          bool matchCase) {
+// Left to right, never overlapping: the occurrences for which counts(index)
+// holds are replaced.
+template <class TCounts>
+int32_t ReplaceAllWhere(std::string& target, const std::string& pattern, const std::string& replacement,
+                        bool matchCase, TCounts counts) {
     if (pattern.empty())
         return 0;
     std::string result;
     int32_t count = 0;
     for (size_t i = 0; i < target.size();) {
         if (i + pattern.size() <= target.size() &&
-            MatchesAt(pattern, target, static_cast<int64_t>(i), matchCase)) {
+            MatchesAt(pattern, target, static_cast<int64_t>(i), matchCase) && counts(i)) {
             result += replacement;
             i += pattern.size();
             ++count;
@@ -90,6 +93,11 @@ inline int32_t ReplaceAll(std::string& target, const std::string& pattern, const
     if (count > 0)
         target = result;
     return count;
+}
+
+inline int32_t ReplaceAll(std::string& target, const std::string& pattern, const std::string& replacement,
+                          bool matchCase) {
+    return ReplaceAllWhere(target, pattern, replacement, matchCase, [](size_t) { return true; });
 }
 
 // Pairs the bytes from the start of the string: a lead byte followed by an
@@ -112,24 +120,10 @@ inline uint8_t ByteKind(const std::string& s, int32_t pos) {
 // double-byte character is none: what the search driver's replace-all does.
 inline int32_t ReplaceAllAtCharacterStarts(std::string& target, const std::string& pattern,
                                            const std::string& replacement, bool matchCase) {
-    if (pattern.empty())
-        return 0;
-    std::string result;
-    int32_t count = 0;
-    for (size_t i = 0; i < target.size();) {
-        if (i + pattern.size() <= target.size() &&
-            MatchesAt(pattern, target, static_cast<int64_t>(i), matchCase) &&
-            ByteKind(target, static_cast<int32_t>(i) + 1) != kTrailByte) {
-            result += replacement;
-            i += pattern.size();
-            ++count;
-        } else {
-            result += target[i++];
-        }
-    }
-    if (count > 0)
-        target = result;
-    return count;
+    // target changes only after the last occurrence was counted.
+    return ReplaceAllWhere(target, pattern, replacement, matchCase, [&target](size_t i) {
+        return ByteKind(target, static_cast<int32_t>(i) + 1) != kTrailByte;
+    });
 }
 
 // What decoding and encoding again must give: the bytes themselves, except
