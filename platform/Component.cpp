@@ -10,12 +10,22 @@ TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner) {
 }
 
 TComponent::~TComponent() {
+    // First, so that no one reaches this component through a weak reference
+    // while its children go.
+    if (FAlive)
+        *FAlive = false;
     DestroyComponents();
     if (FOwner) {
         auto& siblings = FOwner->FComponents;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         FOwner->RemovedComponent(this);
     }
+}
+
+std::shared_ptr<const bool> TComponent::AliveFlag() const {
+    if (!FAlive)
+        FAlive = std::make_shared<bool>(true);
+    return FAlive;
 }
 
 void TComponent::DestroyComponents() {

@@ -1,7 +1,10 @@
-// TComponent: owner, name, and destruction of everything it owns.
+// TComponent: owner, name, and destruction of everything it owns; and
+// TWeakRef, a pointer to a component that someone else owns.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sd {
@@ -17,7 +20,8 @@ public:
 class TComponent : public TObject {
 public:
     explicit TComponent(TComponent* AOwner);
-    // Destroys the owned components, newest first, then leaves the owner.
+    // Clears the weak references to this component, destroys the owned
+    // components, newest first, then leaves the owner.
     ~TComponent() override;
 
     TComponent* Owner() const { return FOwner; }
@@ -35,10 +39,42 @@ protected:
     // or by DestroyComponents; it may be half destroyed, so compare only.
     virtual void RemovedComponent(TComponent* /*component*/) {}
 
+    // Calls an event's handler, if one is set, with this component as Sender.
+    template <typename TEvent, typename... TArgs> void Fire(const TEvent& event, TArgs&&... args) {
+        if (event)
+            event(this, std::forward<TArgs>(args)...);
+    }
+
 private:
+    template <typename> friend class TWeakRef;
+
+    // Shared with the weak references; false from the start of destruction.
+    std::shared_ptr<const bool> AliveFlag() const;
+
     TComponent* FOwner;
     std::string FName;
     std::vector<TComponent*> FComponents;
+    mutable std::shared_ptr<bool> FAlive;
+};
+
+// A pointer to a component owned by someone else that reads null once the
+// component is destroyed, by whoever destroys it (Qt's QPointer does the same
+// for QObject). It reads like a plain pointer otherwise.
+template <typename T> class TWeakRef {
+public:
+    TWeakRef() = default;
+    TWeakRef(T* component)
+        : FComponent(component),
+          FAlive(component ? static_cast<const TComponent*>(component)->AliveFlag() : nullptr) {}
+
+    T* Get() const { return FAlive && *FAlive ? FComponent : nullptr; }
+    operator T*() const { return Get(); }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+
+private:
+    T* FComponent = nullptr;
+    std::shared_ptr<const bool> FAlive;
 };
 
 } // namespace sd

@@ -1,10 +1,13 @@
 // TComponent: an owner destroys what it owns, newest first, and a component
-// destroyed on its own leaves its owner's list.
+// destroyed on its own leaves its owner's list. TWeakRef: reads null once its
+// component is gone, however it went.
 #include "platform/Component.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace sd;
@@ -67,6 +70,60 @@ TEST_F(ComponentTest, OwnerLearnsWhenAComponentLeaves) {
     owner.DestroyAll();
     EXPECT_EQ(owner.Removed, (std::vector<TComponent*>{alone, withOwner}));
     EXPECT_EQ(owner.ComponentCount(), 0);
+}
+
+// Whoever destroys the component, the weak reference reads it until then and
+// null afterwards.
+TEST(WeakRefTest, ReadsNullOnceTheComponentIsDestroyed) {
+    struct TTree {
+        TComponent* Root;
+        TComponent* Middle;
+        TRecorded* Target;
+    };
+    const struct {
+        const char* what;
+        std::function<void(TTree&)> destroy;
+    } cases[] = {
+        {"deleted directly", [](TTree& tree) { delete tree.Target; }},
+        {"destroyed by its owner", [](TTree& tree) { delete tree.Middle; }},
+        {"destroyed with its owner's owner", [](TTree& tree) { delete std::exchange(tree.Root, nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTree tree{new TComponent(nullptr), nullptr, nullptr};
+        tree.Middle = new TComponent(tree.Root);
+        tree.Target = new TRecorded(tree.Middle, "target");
+        const TWeakRef<TRecorded> ref(tree.Target);
+        const TWeakRef<TRecorded> second(tree.Target);
+        EXPECT_EQ(ref.Get(), tree.Target);
+        EXPECT_EQ(ref->Name(), "target");
+        c.destroy(tree);
+        EXPECT_EQ(ref.Get(), nullptr);
+        EXPECT_TRUE(ref == nullptr);
+        EXPECT_EQ(second.Get(), nullptr);
+        delete tree.Root;
+    }
+    EXPECT_EQ(TWeakRef<TComponent>().Get(), nullptr);
+}
+
+// A component's children, going with it, no longer reach it through a weak
+// reference.
+TEST(WeakRefTest, ReadsNullWhileTheChildrenGo) {
+    class TChild : public TComponent {
+    public:
+        TChild(TComponent* owner, bool& ownerGone)
+            : TComponent(owner), FOwnerRef(owner), FOwnerGone(ownerGone) {}
+        ~TChild() override { FOwnerGone = FOwnerRef == nullptr; }
+
+    private:
+        TWeakRef<TComponent> FOwnerRef;
+        bool& FOwnerGone;
+    };
+    bool ownerGone = false;
+    auto* owner = new TComponent(nullptr);
+    new TChild(owner, ownerGone);
+    delete owner;
+    EXPECT_TRUE(ownerGone);
 }
 
 } // namespace
