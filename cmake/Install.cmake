@@ -37,7 +37,7 @@ set(SD_PUBLIC_HEADERS_editor SearchEditor.h SearchDriver.h)
 set(SD_PUBLIC_HEADERS_platform
   Application.h BusyCursor.h Button.h CheckBox.h ComboBox.h Component.h Controls.h Edit.h
   Events.h Exceptions.h Form.h Label.h Memo.h Panel.h RadioGroup.h Strings.h UpDown.h)
-set(SD_PUBLIC_HEADERS_components DialogSize.h FindDialog.h ReplaceDialog.h DialogRules.h)
+set(SD_PUBLIC_HEADERS_components DialogSize.h FindDialog.h ReplaceDialog.h)
 
 # The search driver needs no Qt either: it goes with the routines.
 sd_export(Text sd_codepage CodePage sd_text Text sd_editor Editor)

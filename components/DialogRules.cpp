@@ -1,11 +1,10 @@
-#include "DialogRules.h"
+#include "DialogRules_p.h"
 
 #include "platform/Application.h"
 #include "platform/ComboBox.h"
 #include "platform/Form.h"
 
 #include <cstdlib>
-#include <utility>
 
 namespace sd {
 
@@ -56,14 +55,6 @@ void ClearHistory(TComboBox& combo) {
     combo.Items().Clear();
     combo.SetItemIndex(-1);
     combo.SetText("");
-}
-
-TDestroyWatch::TDestroyWatch(TComponent* AOwner, std::function<void()> onDestroy)
-    : TComponent(AOwner), FOnDestroy(std::move(onDestroy)) {}
-
-TDestroyWatch::~TDestroyWatch() {
-    if (FOnDestroy)
-        FOnDestroy();
 }
 
 } // namespace sd

@@ -4,8 +4,11 @@
 // action through events.
 #pragma once
 
+#include "platform/CheckBox.h"
+#include "platform/ComboBox.h"
 #include "platform/Component.h"
 #include "platform/Events.h"
+#include "platform/Form.h"
 
 #include <cstdint>
 #include <string>
@@ -13,12 +16,9 @@
 namespace sd {
 
 class TButton;
-class TCheckBox;
-class TComboBox;
-class TForm;
 class TLabel;
 class TRadioGroup;
-class TStrings;
+template <typename TDialog> class TSearchDialog;
 
 class TReplaceDialogBox : public TComponent {
 public:
@@ -27,31 +27,31 @@ public:
     // destroyed component.
     ~TReplaceDialogBox() override;
 
-    virtual void Close();
-    virtual void Hide();
-    virtual void Show();
+    virtual void Close() { DialogForm->Close(); }
+    virtual void Hide() { DialogForm->Hide(); }
+    virtual void Show() { DialogForm->Show(); }
     // Opens the dialog: the same as Show.
-    virtual void Execute();
+    virtual void Execute() { DialogForm->Show(); }
     // Moves the window's top-left corner to P (screen pixels).
     void SetPosition(const TPoint& P);
 
-    std::string Title() const;
-    void SetTitle(const std::string& value);
-    std::string FindText() const;
+    std::string Title() const { return DialogForm->Caption(); }
+    void SetTitle(const std::string& value) { DialogForm->SetCaption(value); }
+    std::string FindText() const { return FindCombo->Text(); }
     // Fires nothing.
-    void SetFindText(const std::string& value);
-    int32_t FindItemIndex() const;
-    void SetFindItemIndex(int32_t value);
-    std::string ReplaceText() const;
+    void SetFindText(const std::string& value) { FindCombo->SetText(value); }
+    int32_t FindItemIndex() const { return FindCombo->ItemIndex(); }
+    void SetFindItemIndex(int32_t value) { FindCombo->SetItemIndex(value); }
+    std::string ReplaceText() const { return ReplaceCombo->Text(); }
     // Fires nothing.
-    void SetReplaceText(const std::string& value);
-    int32_t ReplaceItemIndex() const;
-    void SetReplaceItemIndex(int32_t value);
+    void SetReplaceText(const std::string& value) { ReplaceCombo->SetText(value); }
+    int32_t ReplaceItemIndex() const { return ReplaceCombo->ItemIndex(); }
+    void SetReplaceItemIndex(int32_t value) { ReplaceCombo->SetItemIndex(value); }
     // True: down (forward), False: up.
     bool Direction() const;
     void SetDirection(bool value);
     // True: letter case is distinguished.
-    bool Division() const;
+    bool Division() const { return CaseCheck->Checked(); }
     void SetDivision(bool value);
     // Add the text to its history on Enter (in either combo box).
     bool EOption() const { return FEOption; }
@@ -66,8 +66,10 @@ public:
     void SetSize(int32_t value);
 
     // The window and its controls, set by the constructor and never replaced.
-    // The window belongs to the application object; the controls to it.
-    TForm* DialogForm = nullptr;
+    // The window belongs to the application object, which may destroy it
+    // first (at shutdown): then DialogForm reads null. The controls belong to
+    // the window.
+    TWeakRef<TForm> DialogForm;
     TLabel* FindLabel = nullptr;
     TComboBox* FindCombo = nullptr;
     TLabel* ReplaceLabel = nullptr;
@@ -99,25 +101,20 @@ public:
     TCloseEvent OnClose;
 
 protected:
-    virtual void DoFind();
-    virtual void DoReplaceFind();
-    virtual void DoReplaceAll();
-    virtual void DoChangeFindText();
-    virtual void DoChangeReplaceText();
-    virtual void DoChangeDirection();
-    virtual void DoChangeDivision();
-    virtual void DoShow();
+    virtual void DoFind() { Fire(OnFind); }
+    virtual void DoReplaceFind() { Fire(OnReplaceFind); }
+    virtual void DoReplaceAll() { Fire(OnReplaceAll); }
+    virtual void DoChangeFindText() { Fire(OnChangeFindText); }
+    virtual void DoChangeReplaceText() { Fire(OnChangeReplaceText); }
+    virtual void DoChangeDirection() { Fire(OnChangeDirection); }
+    virtual void DoChangeDivision() { Fire(OnChangeDivision); }
+    virtual void DoShow() { Fire(OnShow); }
     // The handler may change Action; the window acts on the changed value.
-    virtual void DoClose(TCloseAction& Action);
+    virtual void DoClose(TCloseAction& Action) { Fire(OnClose, Action); }
 
 private:
-    void CreateControls();
-    void ArrangeControls();
-    void AddFindText();
-    void AddReplaceText();
-    void WireControlEvents();
-    // The combo box that Delete and Clear act on.
-    TComboBox& HistoryTarget() const;
+    // Builds and wires the window and keeps the options.
+    friend class TSearchDialog<TReplaceDialogBox>;
 
     bool FEOption = false;
     bool FFOption = false;

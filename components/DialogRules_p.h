@@ -1,14 +1,12 @@
-// What the find and the replace dialog have in common: the scaled layout,
-// the history rules of their combo boxes, and a watch on the window's
-// lifetime. The two dialogs share these functions, not a base class.
+// The rules the find and the replace dialog follow alike: the scaled layout
+// and the history rules of their combo boxes. Internal to the dialogs; not
+// installed.
 #pragma once
 
 #include "components/DialogSize.h"
-#include "platform/Component.h"
 #include "platform/Form.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace sd {
 
@@ -30,14 +28,6 @@ struct TClientSize {
     int32_t Height;
 };
 
-// A new control owned by the window and given it as parent (the parent order
-// is the tab order).
-template <typename TControlClass> TControlClass* NewControl(TForm& form) {
-    auto* control = new TControlClass(&form);
-    control->SetParent(&form);
-    return control;
-}
-
 // The character height in pixels of the window's font.
 int32_t DialogFontSize(TForm& form);
 // value, given for LayoutFontHeight, scaled to fontSize.
@@ -57,18 +47,5 @@ void AddToHistory(TComboBox& combo);
 void DeleteHistoryEntry(TComboBox& combo);
 // Empties the list and the text.
 void ClearHistory(TComboBox& combo);
-
-// Sits on a dialog window as one of its components and calls back when the
-// window is destroyed. At shutdown the application object destroys the
-// window before the dialog component's owner destroys the component; the
-// component must then not destroy the window a second time.
-class TDestroyWatch : public TComponent {
-public:
-    TDestroyWatch(TComponent* AOwner, std::function<void()> onDestroy);
-    ~TDestroyWatch() override;
-
-private:
-    std::function<void()> FOnDestroy;
-};
 
 } // namespace sd
