@@ -97,7 +97,8 @@ protected:
     virtual void DoClose(TCloseAction& Action) { Fire(OnClose, Action); }
 
 private:
-    // Builds and wires the window and keeps the options.
+    // The builder shared with the other dialog: it fills the controls, wires
+    // them to the dispatchers and keeps the options.
     friend class TSearchDialog<TFindDialogBox>;
 
     bool FEOption = false;

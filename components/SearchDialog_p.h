@@ -78,7 +78,7 @@ TButton* NewButton(TForm& form, std::u8string_view caption);
 template <typename TDialog> class TSearchDialog {
 public:
     // The replace dialog has the replace row and its two buttons.
-    static constexpr bool ForReplace = requires(TDialog & dialog) { dialog.ReplaceCombo; };
+    static constexpr bool ForReplace = requires { &TDialog::ReplaceCombo; };
 
     // Makes the window and its controls, in tab order, into the dialog's
     // members, lays them out, and wires them last, so that the initial
