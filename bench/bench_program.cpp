@@ -44,6 +44,7 @@ using namespace sd;
 
 // The search driver is private to the window; the benchmark drives it as
 // the window's own handlers do.
+namespace sd {
 struct TFrameFormProbe {
     static void SearchText(TFrameForm& form, bool down) { form.SearchText(down, true); }
     static void ShowSearchResult(TFrameForm& form) { form.ShowSearchResult(); }
@@ -60,6 +61,7 @@ struct TFrameFormProbe {
     }
     static int32_t FoundPos(const TFrameForm& form) { return form.FoundPos; }
 };
+} // namespace sd
 
 namespace {
 
