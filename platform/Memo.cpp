@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 namespace sd {
 
@@ -66,6 +68,29 @@ protected:
     }
 };
 
+// Runs a function before its object handles any event but a paint (a
+// change of the cursor inside a paint would paint again).
+class TBeforeEvents : public QObject {
+public:
+    TBeforeEvents(QObject* parent, std::function<void()> run) : QObject(parent), FRun(std::move(run)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Paint)
+            FRun();
+        return false;
+    }
+
+private:
+    std::function<void()> FRun;
+};
+
+// A byte offset at a character start and its Qt position.
+struct TPlace {
+    int32_t Offset = 0;
+    int Position = 0;
+};
+
 } // namespace
 
 struct TMemo::Private {
@@ -78,7 +103,85 @@ struct TMemo::Private {
     bool OwnEdit = false;
     mutable TLongLine LongLine;
 
+    // A selection that the program assigned and the widget has not been
+    // given yet. The search driver places the caret several times for each
+    // match (start, length, scroll), and each placement would make Qt move
+    // its cursor and lay out: a run of assignments becomes one cursor
+    // change and one scroll, when control returns to the event loop, before
+    // the widget handles an event, or before the memo changes the text.
+    struct TPending {
+        TPlace Anchor;
+        TPlace Caret;
+        bool Scroll = false;
+    };
+    std::optional<TPending> Pending;
+    bool ApplyPosted = false;
+
     QTextDocument* Document() const { return Edit->document(); }
+
+    void Assign(TPlace anchor, TPlace caret, bool scroll) {
+        // A scroll asked for comes before a later move, as it would have
+        // without the delay.
+        if (Pending && Pending->Scroll)
+            Apply();
+        Pending = TPending{anchor, caret, scroll};
+        if (!ApplyPosted) {
+            ApplyPosted = true;
+            QMetaObject::invokeMethod(
+                Edit, [this] {
+                    ApplyPosted = false;
+                    Apply();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    void Apply() {
+        if (!Pending)
+            return;
+        const TPending pending = *Pending;
+        Pending.reset();
+        QTextCursor cursor = Edit->textCursor();
+        cursor.setPosition(pending.Anchor.Position);
+        cursor.setPosition(pending.Caret.Position, QTextCursor::KeepAnchor);
+        Edit->setTextCursor(cursor);
+        if (pending.Scroll)
+            Edit->ensureCursorVisible();
+    }
+
+    // A change of the document that the memo did not make while a selection
+    // waits: the selection moves as the widget's cursor would.
+    void FollowPending(int position, int removed, int added) {
+        if (!Pending || OwnEdit)
+            return;
+        const int last = Document()->characterCount() - 1;
+        for (TPlace* place : {&Pending->Anchor, &Pending->Caret}) {
+            int& at = place->Position;
+            if (at >= position + removed)
+                at += added - removed;
+            else if (at > position)
+                at = position;
+            at = std::clamp(at, 0, last);
+            place->Offset = OffsetOf(at);
+        }
+    }
+
+    TPlace SelectionStart() const {
+        if (Pending)
+            return Pending->Anchor.Offset <= Pending->Caret.Offset ? Pending->Anchor : Pending->Caret;
+        return PlaceOf(OffsetOf(Edit->textCursor().selectionStart()));
+    }
+
+    // The selection's ends as the program sees them: the waiting one, or
+    // the widget's.
+    std::pair<int32_t, int32_t> Selection() const {
+        if (Pending) {
+            const auto [start, end] = std::minmax(Pending->Anchor.Offset, Pending->Caret.Offset);
+            return {start, end};
+        }
+        const QTextCursor cursor = Edit->textCursor();
+        return {OffsetOf(cursor.selectionStart()), OffsetOf(cursor.selectionEnd())};
+    }
 
     // The encoded lines of the blocks first to last, with a break after the
     // last when one follows it.
@@ -134,16 +237,17 @@ struct TMemo::Private {
         return Document()->findBlockByNumber(line).position();
     }
 
-    // Qt position of the character that holds the byte at offset.
-    int PositionOf(int32_t offset) const {
+    // The start of the character that holds the byte at offset.
+    TPlace PlaceOf(int32_t offset) const {
         offset = Text().Clamp(offset);
         const int32_t line = Cache.LineOf(offset);
         const QTextBlock block = Document()->findBlockByNumber(line);
-        const int32_t inLine = offset - Cache.LineStart(line);
-        if (const TLongLine* index = LongLineOf(block))
-            return block.position() +
-                   static_cast<int>(CharStartOfBytes(index->Text(), inLine, index->BeforeBytes(inLine)).Units);
-        return block.position() + static_cast<int>(CharStartOfBytes(View(block.text()), inLine).Units);
+        const int32_t lineStart = Cache.LineStart(line);
+        const int32_t inLine = offset - lineStart;
+        const TLongLine* index = LongLineOf(block);
+        const TMark mark = index ? CharStartOfBytes(index->Text(), inLine, index->BeforeBytes(inLine))
+                                 : CharStartOfBytes(View(block.text()), inLine);
+        return {lineStart + mark.Bytes, block.position() + static_cast<int>(mark.Units)};
     }
 
     int32_t OffsetOf(int position) const {
@@ -199,10 +303,14 @@ TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, new TMemoEdit), p(std::ma
     SetHideSelection(true);
     SetScrollBars(TScrollStyle::ssNone);
     QObject::connect(p->Edit->document(), &QTextDocument::contentsChange, p->Edit,
-                     [this](int position, int, int added) {
+                     [this](int position, int removed, int added) {
                          p->LongLine.Clear();
                          p->Follow(position, added);
+                         p->FollowPending(position, removed, added);
                      });
+    const auto apply = [this] { p->Apply(); };
+    p->Edit->installEventFilter(new TBeforeEvents(p->Edit, apply));
+    p->Edit->viewport()->installEventFilter(new TBeforeEvents(p->Edit, apply));
     QObject::connect(p->Edit, &QPlainTextEdit::textChanged, p->Edit, [this] {
         if (!p->OwnEdit && OnChange)
             Guarded([this] { OnChange(this); });
@@ -210,7 +318,9 @@ TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, new TMemoEdit), p(std::ma
 }
 
 TMemo::~TMemo() {
-    // The connections above reach p: the widget goes first.
+    // The connections above reach p: the widget goes first, with nothing
+    // left for it to apply.
+    p->Pending.reset();
     DestroyWidget();
 }
 
@@ -220,6 +330,7 @@ const std::string& TMemo::Text() const {
 
 void TMemo::SetText(const std::string& cp932) {
     const TBusyCursor busy(cp932.size());
+    p->Apply();
     std::string widened;
     if (!OnlyCrLfBreaks(cp932))
         widened = BreaksToCrLf(cp932);
@@ -259,35 +370,31 @@ int32_t TMemo::TextLength() const {
 }
 
 int32_t TMemo::SelStart() const {
-    return p->OffsetOf(p->Edit->textCursor().selectionStart());
+    return p->Selection().first;
 }
 
 void TMemo::SetSelStart(int32_t offset) {
-    QTextCursor cursor = p->Edit->textCursor();
-    cursor.setPosition(p->PositionOf(offset));
-    p->Edit->setTextCursor(cursor);
+    const TPlace at = p->PlaceOf(offset);
+    p->Assign(at, at, false);
 }
 
 int32_t TMemo::SelLength() const {
-    const QTextCursor cursor = p->Edit->textCursor();
-    return p->OffsetOf(cursor.selectionEnd()) - p->OffsetOf(cursor.selectionStart());
+    const auto [start, end] = p->Selection();
+    return end - start;
 }
 
 void TMemo::SetSelLength(int32_t length) {
-    QTextCursor cursor = p->Edit->textCursor();
-    const int32_t start = p->OffsetOf(cursor.selectionStart());
-    const int32_t end = p->Text().Clamp(int64_t{start} + length);
-    cursor.setPosition(p->PositionOf(start));
-    cursor.setPosition(p->PositionOf(end), QTextCursor::KeepAnchor);
-    p->Edit->setTextCursor(cursor);
-    p->Edit->ensureCursorVisible();
+    const TPlace start = p->SelectionStart();
+    p->Assign(start, p->PlaceOf(p->Text().Clamp(int64_t{start.Offset} + length)), true);
 }
 
 std::string TMemo::SelText() const {
-    return Text().substr(static_cast<size_t>(SelStart()), static_cast<size_t>(SelLength()));
+    const auto [start, end] = p->Selection();
+    return Text().substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
 }
 
 void TMemo::SetSelText(const std::string& cp932) {
+    p->Apply();
     const QString text = Decode(cp932);
     const TEncoded encoded = EncodeLines(View(text));
     QTextCursor cursor = p->Edit->textCursor();
@@ -305,7 +412,10 @@ void TMemo::SetSelText(const std::string& cp932) {
 }
 
 void TMemo::ScrollCaret() {
-    p->Edit->ensureCursorVisible();
+    if (p->Pending)
+        p->Pending->Scroll = true;
+    else
+        p->Edit->ensureCursorVisible();
 }
 
 int32_t TMemo::LineFromChar(int32_t offset) const {
@@ -354,6 +464,7 @@ void TMemo::SetScrollBars(TScrollStyle style) {
 
 void TMemoLines::LoadFromFile(const std::string& path) {
     TMemo::Private& p = *FMemo.p;
+    p.Apply();
     std::error_code noSize;
     const TBusyCursor busy(static_cast<size_t>(std::filesystem::file_size(path, noSize)));
     QString text;
