@@ -142,9 +142,18 @@ QString Decode(const std::string& bytes) {
 }
 
 // The bare widget: the same bytes decoded and given to a QPlainTextEdit,
-// which treats CR LF as one break.
+// which treats CR LF as one break, shown as the memo shows them (its font
+// and scroll bars): how far a match lies to the right decides whether
+// showing it scrolls sideways, which costs Qt a copy of the whole view.
 std::unique_ptr<QPlainTextEdit> StartBare(const std::string& path) {
     auto edit = std::make_unique<QPlainTextEdit>();
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(16);
+    font.setFixedPitch(true);
+    font.setStyleHint(QFont::Monospace);
+    edit->setFont(font);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit->resize(620, 383);
     edit->setPlainText(Decode(ReadFile(path)));
@@ -225,6 +234,13 @@ void EditMemo(TFrameForm& form, bool& inserted) {
     else
         cursor.insertText(QStringLiteral("x"));
     inserted = !inserted;
+}
+
+// What the memo does when control returns to the event loop after a key:
+// a selection that the program assigned reaches the widget. Posted calls
+// only, on both sides alike; painting is left out.
+void ReturnToEventLoop() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 // ---- Results and the table ---------------------------------------------
@@ -311,8 +327,10 @@ void RegisterSearches(TTextBench& bench) {
                     TFrameFormProbe::Prepare(form, c.pattern, 0, !c.down);
                     if (afterEdit)
                         EditMemo(form, inserted);
+                    ReturnToEventLoop();
                     state.ResumeTiming();
                     TFrameFormProbe::SearchText(form, c.down);
+                    ReturnToEventLoop();
                 }
                 if (inserted)
                     EditMemo(form, inserted);
@@ -342,6 +360,7 @@ void RegisterSearches(TTextBench& bench) {
                 edit.moveCursor(c.down ? QTextCursor::Start : QTextCursor::End);
                 state.ResumeTiming();
                 edit.find(pattern, flags);
+                ReturnToEventLoop();
             }
         });
         AddRow("search " + c.name + ", warm (bare: the widget's own find, selecting and scrolling)", bench,
@@ -359,9 +378,12 @@ void RegisterRun(TTextBench& bench) {
             state.PauseTiming();
             form.Memo1->SetSelStart(0);
             TFrameFormProbe::Prepare(form, kRunMark, 0, true);
+            ReturnToEventLoop();
             state.ResumeTiming();
-            for (int i = 0; i < kRunLength; ++i)
+            for (int i = 0; i < kRunLength; ++i) {
                 TFrameFormProbe::SearchText(form, true);
+                ReturnToEventLoop();
+            }
         }
     });
     Register(bare, n, [&bench](benchmark::State& state) {
@@ -384,8 +406,10 @@ void RegisterRun(TTextBench& bench) {
             state.PauseTiming();
             edit.moveCursor(QTextCursor::Start);
             state.ResumeTiming();
-            for (int i = 0; i < kRunLength; ++i)
+            for (int i = 0; i < kRunLength; ++i) {
                 edit.find(pattern, QTextDocument::FindCaseSensitively);
+                ReturnToEventLoop();
+            }
         }
     });
     AddRow("1,000 searches down (bare: the widget's own find, selecting and scrolling)", bench, ours, widget);
@@ -413,6 +437,7 @@ void RegisterReplaceAll(TTextBench& bench) {
             for (auto _ : state) {
                 if (TFrameFormProbe::ReplaceAllText(form, c.pattern, c.replacement) != count)
                     state.SkipWithError("ReplaceAllText replaced another number");
+                ReturnToEventLoop();
                 // Loaded afresh, as the bare widget's text is set afresh: the
                 // undo history of the last run goes with it.
                 state.PauseTiming();
