@@ -342,8 +342,9 @@ void TMemo::SetText(const std::string& cp932) {
     // cheap for a large text with few changes, and Ctrl+Z brings the old
     // text back.
     const TMemoText::TLineChange change = cache.ChangedLines(text);
-    const QString middle = Decode(text.substr(change.From, change.NewTo - change.From));
-    TEncoded encoded = EncodeLines(View(middle));
+    const std::string_view changed = text.substr(change.From, change.NewTo - change.From);
+    const QString middle = Decode(changed);
+    TEncoded encoded = EncodeDecoded(View(middle), changed);
     p->CheckLimit(change.From + encoded.Bytes.size() + (old.size() - change.OldTo));
 
     if (old != text) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cstring>
 
 namespace sd {
 
@@ -31,8 +32,9 @@ bool IsLowSurrogate(char16_t c) {
 
 // What the codec makes of each UTF-16 unit on its own.
 struct TUnitTables {
-    // Bytes of its encoded form.
+    // Bytes of its encoded form, and the code: one byte, or lead << 8 | trail.
     std::array<uint8_t, Utf16Units> Bytes{};
+    std::array<uint16_t, Utf16Units> Code{};
     // Whether its bytes decode back to it whatever stands next to them. A
     // stand-in for a lone lead byte may pair with the next character's
     // first byte, so it does not count.
@@ -43,6 +45,8 @@ struct TUnitTables {
             const char16_t unit = static_cast<char16_t>(u);
             const std::string bytes = Utf16ToCp932(std::u16string_view(&unit, 1));
             Bytes[u] = static_cast<uint8_t>(bytes.size());
+            for (const char b : bytes)
+                Code[u] = static_cast<uint16_t>(Code[u] << 8 | static_cast<uint8_t>(b));
             const bool loneLead = unit >= NoCharacterBase && unit - NoCharacterBase < 0x100 &&
                                   LeadBytes.test(unit - NoCharacterBase);
             Faithful[u] = !loneLead && Cp932ToUtf16(bytes) == std::u16string(1, unit);
@@ -154,11 +158,18 @@ TMark TLongLine::BeforeBytes(int32_t bytes) const {
 }
 
 bool OnlyCrLfBreaks(std::string_view bytes) {
-    for (size_t i = bytes.find_first_of("\r\n"); i != std::string_view::npos;
-         i = bytes.find_first_of("\r\n", i + 2)) {
-        if (bytes[i] != CR || i + 1 == bytes.size() || bytes[i + 1] != LF)
+    // Every LF after a CR and every CR before an LF; memchr keeps this
+    // cheap on a large text.
+    const char* begin = bytes.data();
+    const char* end = begin + bytes.size();
+    for (auto* at = static_cast<const char*>(std::memchr(begin, LF, bytes.size())); at;
+         at = static_cast<const char*>(std::memchr(at + 1, LF, static_cast<size_t>(end - at - 1))))
+        if (at == begin || at[-1] != CR)
             return false;
-    }
+    for (auto* at = static_cast<const char*>(std::memchr(begin, CR, bytes.size())); at;
+         at = static_cast<const char*>(std::memchr(at + 1, CR, static_cast<size_t>(end - at - 1))))
+        if (at + 1 == end || at[1] != LF)
+            return false;
     return true;
 }
 
@@ -228,6 +239,33 @@ TEncoded EncodeLines(std::u16string_view text) {
         encoded.Bytes.append(bytes, from);
         start = end;
     }
+    return encoded;
+}
+
+TEncoded EncodeDecoded(std::u16string_view units, std::string_view bytes) {
+    const TUnitTables& tables = Units();
+    TEncoded encoded;
+    size_t at = 0;
+    for (const char16_t c : units) {
+        if (c == LineFeed) {
+            if (bytes.substr(at, CrLfBytes) != CrLf)
+                return EncodeLines(units);
+            at += CrLfBytes;
+            encoded.BreakEnds.push_back(static_cast<int32_t>(at));
+            continue;
+        }
+        const uint16_t code = tables.Code[c];
+        const size_t size = tables.Bytes[c];
+        if (!tables.Faithful[c] || at + size > bytes.size() ||
+            (size == 2 ? static_cast<uint8_t>(bytes[at]) != code >> 8 ||
+                             static_cast<uint8_t>(bytes[at + 1]) != (code & 0xFF)
+                       : static_cast<uint8_t>(bytes[at]) != code))
+            return EncodeLines(units);
+        at += size;
+    }
+    if (at != bytes.size())
+        return EncodeLines(units);
+    encoded.Bytes.assign(bytes);
     return encoded;
 }
 

@@ -85,6 +85,11 @@ void AppendLine(TEncoded& encoded, std::u16string_view line);
 void AppendBreak(TEncoded& encoded);
 // Encodes a text whose breaks are LF, as DecodeLines makes them.
 TEncoded EncodeLines(std::u16string_view text);
+// The same for units that DecodeLines made of the given bytes (CR LF breaks
+// only): where the units encode back to exactly those bytes, as they do
+// unless the bytes hold a duplicate code or a lone lead byte, the bytes are
+// taken as they are and only the breaks are looked for.
+TEncoded EncodeDecoded(std::u16string_view units, std::string_view bytes);
 
 // The encoded text and the byte offset of every line's start. The widget's
 // document is the master copy: each of its changes patches this.

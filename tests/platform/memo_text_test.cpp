@@ -90,6 +90,8 @@ TEST(MemoTextTest, BreaksBecomeCrLfInBytesAndLfInUnits) {
         {"a\r\n" + Ken, true, "a\r\n" + Ken, u"a\n検"},
         {"a\rb\nc\n\rd", false, "a\r\nb\r\nc\r\n\r\nd", u"a\nb\nc\n\nd"},
         {"\r\n\r", false, "\r\n\r\n", u"\n\n"},
+        {"\n\r\n", false, "\r\n\r\n", u"\n\n"},
+        {"\r\r\n", false, "\r\n\r\n", u"\n\n"},
         // A lead byte with no trail stays a byte of its own.
         {"a\x81\r\n", true, "a\x81\r\n", u"a\uF801\n"},
     };
@@ -135,6 +137,31 @@ TEST(MemoTextTest, EncodingGivesBytesBreaksAndFaithfulness) {
     const TEncoded encoded = EncodeLines(large);
     EXPECT_EQ(encoded.Bytes, expected);
     EXPECT_EQ(Decoded(expected), large);
+}
+
+TEST(MemoTextTest, DecodedBytesEncodeAsTheyWouldAfresh) {
+    // Bytes taken as they are where they encode back to themselves; a
+    // duplicate code (NEC-selected IBM extension 纊), a lone lead byte and a
+    // stand-in that would pair with what follows are encoded afresh.
+    struct Row {
+        const char* name;
+        std::string bytes;
+        bool same;
+    };
+    const Row table[] = {{"empty", "", true},
+                         {"lines", "a\r\n" + Ken + Ka + "\r\n\r\nz", true},
+                         {"duplicate code", "x\xED\x40\r\n", false},
+                         {"lone lead byte", "a\x81", true},
+                         {"stand-in before a trail", "\x81\r\n\x40", true}};
+    for (const Row& row : table) {
+        const std::u16string units = Decoded(row.bytes);
+        const TEncoded fresh = EncodeLines(units);
+        const TEncoded taken = EncodeDecoded(units, row.bytes);
+        EXPECT_EQ(fresh.Bytes == row.bytes, row.same) << row.name;
+        EXPECT_EQ(taken.Bytes, fresh.Bytes) << row.name;
+        EXPECT_EQ(taken.BreakEnds, fresh.BreakEnds) << row.name;
+        EXPECT_EQ(taken.Faithful, fresh.Faithful) << row.name;
+    }
 }
 
 // Lines "ab検" "ｶ" "z": starts 0, 6, 9.
