@@ -8,7 +8,8 @@
 //   bench_program [--table=FILE] [--sizes=1,8,64] [--no-starts] [benchmark flags]
 //
 // --sizes leaves out the text of one long line; --no-starts the start-up
-// and peak memory, measured in processes of their own.
+// and peak memory, measured in processes of their own. With
+// --benchmark_repetitions=N the table shows the least of N runs of each.
 //
 // Figures are CPU seconds of the one thread (the machine is shared); MB/s
 // counts 10^6 bytes of text per second.
@@ -262,10 +263,15 @@ class TTableReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-                seconds[run.run_name.function_name] =
-                    run.cpu_accumulated_time / static_cast<double>(run.iterations);
+        // With --benchmark_repetitions the least time of the repetitions counts.
+        for (const Run& run : reports) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+                continue;
+            const double perIteration = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+            const auto [at, added] = seconds.emplace(run.run_name.function_name, perIteration);
+            if (!added)
+                at->second = std::min(at->second, perIteration);
+        }
     }
 };
 

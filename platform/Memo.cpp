@@ -342,27 +342,38 @@ void TMemo::SetText(const std::string& cp932) {
     // cheap for a large text with few changes, and Ctrl+Z brings the old
     // text back.
     const TMemoText::TLineChange change = cache.ChangedLines(text);
-    const std::string_view changed = text.substr(change.From, change.NewTo - change.From);
-    const QString middle = Decode(changed);
-    TEncoded encoded = EncodeDecoded(View(middle), changed);
-    p->CheckLimit(change.From + encoded.Bytes.size() + (old.size() - change.OldTo));
+    const std::vector<TMemoText::TLineChange> runs = cache.ChangedRuns(text, change);
+    std::vector<QString> lines;
+    std::vector<TMemoText::TPatch> patches;
+    size_t size = old.size();
+    for (const TMemoText::TLineChange& run : runs) {
+        const std::string_view changed = text.substr(run.NewFrom, run.NewTo - run.NewFrom);
+        lines.push_back(Decode(changed));
+        patches.push_back({static_cast<int32_t>(run.OldFrom), static_cast<int32_t>(run.OldTo),
+                           EncodeDecoded(View(lines.back()), changed)});
+        size = size - (run.OldTo - run.OldFrom) + patches.back().Inserted.Bytes.size();
+    }
+    p->CheckLimit(size);
 
     if (old != text) {
-        const int position = p->LinePosition(change.FirstLine);
-        const int end = p->LinePosition(change.EndLine);
         p->OwnEdit = true;
         QTextCursor cursor(p->Document());
         cursor.beginEditBlock();
-        cursor.setPosition(position);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        cursor.insertText(middle);
+        // From the last run back, so that the lines before each stay put.
+        for (size_t i = runs.size(); i-- > 0;) {
+            cursor.setPosition(p->LinePosition(runs[i].FirstLine));
+            cursor.setPosition(p->LinePosition(runs[i].EndLine), QTextCursor::KeepAnchor);
+            cursor.insertText(lines[i]);
+        }
         cursor.endEditBlock();
         p->OwnEdit = false;
     }
-    if (change.From == 0 && change.OldTo == old.size())
-        p->Cache.Assign(std::move(encoded));
-    else
-        p->Cache.Patch(static_cast<int32_t>(change.From), static_cast<int32_t>(change.OldTo), encoded);
+    if (patches.size() == 1 && patches[0].From == 0 && static_cast<size_t>(patches[0].To) == old.size())
+        p->Cache.Assign(std::move(patches[0].Inserted));
+    else if (patches.size() == 1)
+        p->Cache.Patch(patches[0].From, patches[0].To, patches[0].Inserted);
+    else if (!patches.empty())
+        p->Cache.Patch(patches);
     p->CaretToStart();
 }
 

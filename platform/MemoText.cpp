@@ -310,7 +310,7 @@ void TMemoText::Patch(int32_t from, int32_t to, const TEncoded& inserted) {
 
 TMemoText::TLineChange TMemoText::ChangedLines(std::string_view text) const {
     const std::string_view old = FBytes;
-    TLineChange change{0, LineCount(), 0, 0, 0};
+    TLineChange change{0, LineCount(), 0, 0, 0, 0};
     if (FFaithful) {
         const size_t prefix = CommonPrefix(old, text);
         const size_t suffix = CommonSuffix(old, text, std::min(old.size(), text.size()) - prefix);
@@ -320,10 +320,83 @@ TMemoText::TLineChange TMemoText::ChangedLines(std::string_view text) const {
             std::upper_bound(FLineStarts.begin(), FLineStarts.end(), static_cast<int32_t>(old.size() - suffix)) -
             FLineStarts.begin());
     }
-    change.From = static_cast<size_t>(LineStart(change.FirstLine));
+    change.OldFrom = static_cast<size_t>(LineStart(change.FirstLine));
     change.OldTo = static_cast<size_t>(LineStart(change.EndLine));
+    change.NewFrom = change.OldFrom;
     change.NewTo = change.OldTo + text.size() - old.size();
     return change;
+}
+
+std::vector<TMemoText::TLineChange> TMemoText::ChangedRuns(std::string_view text,
+                                                          const TLineChange& change) const {
+    const int32_t oldLines = change.EndLine - change.FirstLine;
+    if (!FFaithful || oldLines <= 1)
+        return {change};
+    // Where the new part's lines begin, and where its last one ends.
+    std::vector<size_t> bounds{change.NewFrom};
+    bounds.reserve(static_cast<size_t>(oldLines) + 1);
+    const char* data = text.data();
+    for (auto* at = static_cast<const char*>(std::memchr(data + change.NewFrom, LF, change.NewTo - change.NewFrom));
+         at; at = static_cast<const char*>(std::memchr(at + 1, LF, change.NewTo - static_cast<size_t>(at + 1 - data)))) {
+        bounds.push_back(static_cast<size_t>(at + 1 - data));
+        if (bounds.size() > static_cast<size_t>(oldLines) + 1)
+            return {change};
+    }
+    if (change.EndLine == LineCount())
+        bounds.push_back(change.NewTo);
+    if (bounds.size() != static_cast<size_t>(oldLines) + 1)
+        return {change};
+
+    std::vector<TLineChange> runs;
+    for (int32_t k = 0; k < oldLines; ++k) {
+        const size_t oldFrom = static_cast<size_t>(LineStart(change.FirstLine + k));
+        const size_t oldTo = static_cast<size_t>(LineStart(change.FirstLine + k + 1));
+        const size_t newFrom = bounds[static_cast<size_t>(k)];
+        const size_t newTo = bounds[static_cast<size_t>(k) + 1];
+        if (std::string_view(FBytes).substr(oldFrom, oldTo - oldFrom) == text.substr(newFrom, newTo - newFrom))
+            continue;
+        if (!runs.empty() && runs.back().EndLine == change.FirstLine + k) {
+            runs.back().EndLine++;
+            runs.back().OldTo = oldTo;
+            runs.back().NewTo = newTo;
+        } else {
+            runs.push_back({change.FirstLine + k, change.FirstLine + k + 1, oldFrom, oldTo, newFrom, newTo});
+        }
+    }
+    return runs;
+}
+
+void TMemoText::Patch(const std::vector<TPatch>& patches) {
+    std::string bytes;
+    std::vector<int32_t> starts;
+    starts.reserve(FLineStarts.size());
+    size_t line = 0;
+    int32_t at = 0;
+    int32_t delta = 0;
+    for (const TPatch& patch : patches)
+        delta += static_cast<int32_t>(patch.Inserted.Bytes.size()) - (patch.To - patch.From);
+    bytes.reserve(FBytes.size() + static_cast<size_t>(std::max(delta, 0)));
+    delta = 0;
+    for (const TPatch& patch : patches) {
+        bytes.append(FBytes, static_cast<size_t>(at), static_cast<size_t>(patch.From - at));
+        for (; line < FLineStarts.size() && FLineStarts[line] <= patch.From; ++line)
+            starts.push_back(FLineStarts[line] + delta);
+        // Lines that began inside the replaced bytes give way to the new ones.
+        for (; line < FLineStarts.size() && FLineStarts[line] <= patch.To; ++line) {
+        }
+        const int32_t from = patch.From + delta;
+        for (const int32_t end : patch.Inserted.BreakEnds)
+            starts.push_back(from + end);
+        bytes += patch.Inserted.Bytes;
+        delta += static_cast<int32_t>(patch.Inserted.Bytes.size()) - (patch.To - patch.From);
+        FFaithful = FFaithful && patch.Inserted.Faithful;
+        at = patch.To;
+    }
+    bytes.append(FBytes, static_cast<size_t>(at));
+    for (; line < FLineStarts.size(); ++line)
+        starts.push_back(FLineStarts[line] + delta);
+    FBytes = std::move(bytes);
+    FLineStarts = std::move(starts);
 }
 
 } // namespace sd

@@ -111,18 +111,34 @@ public:
     void Patch(int32_t from, int32_t to, const TEncoded& inserted);
 
     // The whole lines in which the text differs from the given one (CR LF
-    // breaks only): old lines [FirstLine, EndLine) and their bytes [From,
-    // OldTo) become the new bytes [From, NewTo). Needs a faithful text;
+    // breaks only): old lines [FirstLine, EndLine) and their bytes [OldFrom,
+    // OldTo) become the new bytes [NewFrom, NewTo). Needs a faithful text;
     // otherwise every line counts as changed. A line start is a character
     // boundary in both texts.
     struct TLineChange {
         int32_t FirstLine;
         int32_t EndLine;
-        size_t From;
+        size_t OldFrom;
         size_t OldTo;
+        size_t NewFrom;
         size_t NewTo;
     };
     TLineChange ChangedLines(std::string_view text) const;
+    // The runs of lines inside such a change that differ, first to last,
+    // where the old and the new part hold equally many lines (as when
+    // neither a pattern nor its replacement holds a break): a replacement
+    // of many occurrences spread over a large text touches only their
+    // lines. Otherwise the change is one run.
+    std::vector<TLineChange> ChangedRuns(std::string_view text, const TLineChange& change) const;
+
+    // Replaces several disjoint byte ranges at once, each from a line start
+    // to a line start or the end, in ascending order.
+    struct TPatch {
+        int32_t From;
+        int32_t To;
+        TEncoded Inserted;
+    };
+    void Patch(const std::vector<TPatch>& patches);
 
 private:
     std::string FBytes;

@@ -343,6 +343,24 @@ TEST_F(MemoTest, SetTextIsOneUndoStepAndLoadingClearsUndo) {
     EXPECT_EQ(memo.Text(), "loaded");
 }
 
+TEST_F(MemoTest, SetTextChangingLinesApartIsOneUndoStep) {
+    // Changes in lines apart from each other, one of them a duplicate code
+    // (纊, NEC-selected IBM extension) that the widget's text encodes to
+    // the preferred code.
+    const std::string before = "zero\r\none\r\ntwo\r\nthree\r\n" + Ken + "\r\nfive";
+    const std::string after = "zero\r\nONE\r\ntwo\r\nthree \xED\x40\r\n" + Ken + "\r\nfive!";
+    memo.SetText(before);
+    memo.SetText(after);
+    EXPECT_EQ(memo.Text(), WidgetText());
+    EXPECT_NE(memo.Text().find("ONE\r\ntwo\r\nthree "), std::string::npos);
+    ExpectConsistent();
+    EXPECT_EQ(memo.SelStart(), 0);
+    Edit()->setFocus();
+    QTest::keyClick(Edit(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo.Text(), before);
+    ExpectConsistent();
+}
+
 TEST_F(MemoTest, LoadFromFileMakesEveryBreakCrLfAndStopsAtNul) {
     memo.SetText("old");
     memo.SetSelStart(2);

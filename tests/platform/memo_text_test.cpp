@@ -234,7 +234,8 @@ TEST(MemoTextTest, ChangedLinesAreTheWholeLinesThatDiffer) {
         const TMemoText::TLineChange change = text.ChangedLines(row.text);
         EXPECT_EQ(change.FirstLine, row.firstLine) << row.name;
         EXPECT_EQ(change.EndLine, row.endLine) << row.name;
-        EXPECT_EQ(change.From, row.from) << row.name;
+        EXPECT_EQ(change.OldFrom, row.from) << row.name;
+        EXPECT_EQ(change.NewFrom, row.from) << row.name;
         EXPECT_EQ(change.OldTo, row.oldTo) << row.name;
         EXPECT_EQ(change.NewTo, row.newTo) << row.name;
     }
@@ -245,6 +246,54 @@ TEST(MemoTextTest, ChangedLinesAreTheWholeLinesThatDiffer) {
     EXPECT_EQ(change.FirstLine, 0);
     EXPECT_EQ(change.EndLine, 2);
     EXPECT_EQ(change.OldTo, 4u);
+}
+
+// Five lines "a" "b" "c" "d" "e": starts 0, 3, 6, 9, 12.
+TEST(MemoTextTest, ChangedRunsAreTheRunsOfLinesThatDiffer) {
+    struct Row {
+        const char* name;
+        std::string text;
+        // {first line, end line, old from, old to, new from, new to} of each run
+        std::vector<std::vector<size_t>> runs;
+    };
+    const Row table[] = {
+        {"one line", "a\r\nb\r\nXc\r\nd\r\ne", {{2, 3, 6, 9, 6, 10}}},
+        {"two apart", "A\r\nb\r\nc\r\nd\r\nEE", {{0, 1, 0, 3, 0, 3}, {4, 5, 12, 13, 12, 14}}},
+        {"two together, one apart", "a\r\nBB\r\nC\r\nd\r\n", {{1, 3, 3, 9, 3, 10}, {4, 5, 12, 13, 13, 13}}},
+        {"a line more: one run", "A\r\nb\r\nc\r\nd\r\ne\r\nE", {{0, 5, 0, 13, 0, 16}}},
+        {"a line less: one run", "A\r\nb\r\nc\r\nd", {{0, 5, 0, 13, 0, 10}}},
+        // An equal text: the one line that ChangedLines gives, unchanged.
+        {"same", "a\r\nb\r\nc\r\nd\r\ne", {{4, 5, 12, 13, 12, 13}}},
+    };
+    TMemoText text;
+    text.Assign(EncodeLines(u"a\nb\nc\nd\ne"));
+    for (const Row& row : table) {
+        std::vector<std::vector<size_t>> runs;
+        for (const auto& run : text.ChangedRuns(row.text, text.ChangedLines(row.text)))
+            runs.push_back({static_cast<size_t>(run.FirstLine), static_cast<size_t>(run.EndLine), run.OldFrom,
+                            run.OldTo, run.NewFrom, run.NewTo});
+        EXPECT_EQ(runs, row.runs) << row.name;
+        // The runs patched in give the new text and its lines.
+        std::vector<TMemoText::TPatch> patches;
+        for (const auto& run : runs)
+            patches.push_back({static_cast<int32_t>(run[2]), static_cast<int32_t>(run[3]),
+                               EncodeLines(Decoded(std::string_view(row.text).substr(run[4], run[5] - run[4])))});
+        TMemoText patched = text;
+        patched.Patch(patches);
+        TMemoText fresh;
+        fresh.Assign(EncodeLines(Decoded(row.text)));
+        EXPECT_EQ(patched.Bytes(), row.text) << row.name;
+        ASSERT_EQ(patched.LineCount(), fresh.LineCount()) << row.name;
+        for (int32_t line = 0; line < fresh.LineCount(); ++line)
+            EXPECT_EQ(patched.LineStart(line), fresh.LineStart(line)) << row.name << " line " << line;
+    }
+    // Without a faithful text there are no runs to find: all of it changes.
+    TMemoText unfaithful;
+    unfaithful.Assign(EncodeLines(u"é\nb\nc"));
+    const auto runs = unfaithful.ChangedRuns("?\r\nb\r\nC", unfaithful.ChangedLines("?\r\nb\r\nC"));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].FirstLine, 0);
+    EXPECT_EQ(runs[0].EndLine, 3);
 }
 
 } // namespace
