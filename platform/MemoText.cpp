@@ -20,6 +20,11 @@ constexpr const char* CrLf = "\r\n";
 constexpr size_t CrLfBytes = 2;
 
 constexpr size_t Utf16Units = 0x10000;
+
+// Runs of changed lines with no more than this many equal lines between
+// them go to the widget as one: it replaces a line about as fast as it
+// starts another edit.
+constexpr int32_t RunGapLines = 2;
 // The codec's stand-ins for bytes that form no character.
 constexpr char16_t NoCharacterBase = Cp932NoCharacterBase;
 
@@ -355,8 +360,8 @@ std::vector<TMemoText::TLineChange> TMemoText::ChangedRuns(std::string_view text
         const size_t newTo = bounds[static_cast<size_t>(k) + 1];
         if (std::string_view(FBytes).substr(oldFrom, oldTo - oldFrom) == text.substr(newFrom, newTo - newFrom))
             continue;
-        if (!runs.empty() && runs.back().EndLine == change.FirstLine + k) {
-            runs.back().EndLine++;
+        if (!runs.empty() && runs.back().EndLine + RunGapLines >= change.FirstLine + k) {
+            runs.back().EndLine = change.FirstLine + k + 1;
             runs.back().OldTo = oldTo;
             runs.back().NewTo = newTo;
         } else {

@@ -259,7 +259,9 @@ TEST(MemoTextTest, ChangedRunsAreTheRunsOfLinesThatDiffer) {
     const Row table[] = {
         {"one line", "a\r\nb\r\nXc\r\nd\r\ne", {{2, 3, 6, 9, 6, 10}}},
         {"two apart", "A\r\nb\r\nc\r\nd\r\nEE", {{0, 1, 0, 3, 0, 3}, {4, 5, 12, 13, 12, 14}}},
-        {"two together, one apart", "a\r\nBB\r\nC\r\nd\r\n", {{1, 3, 3, 9, 3, 10}, {4, 5, 12, 13, 13, 13}}},
+        // Two equal lines or fewer between changes join the runs.
+        {"two together, one close", "a\r\nBB\r\nC\r\nd\r\n", {{1, 5, 3, 13, 3, 13}}},
+        {"two lines between", "A\r\nb\r\nc\r\nD\r\ne", {{0, 4, 0, 12, 0, 12}}},
         {"a line more: one run", "A\r\nb\r\nc\r\nd\r\ne\r\nE", {{0, 5, 0, 13, 0, 16}}},
         {"a line less: one run", "A\r\nb\r\nc\r\nd", {{0, 5, 0, 13, 0, 10}}},
         // An equal text: the one line that ChangedLines gives, unchanged.
