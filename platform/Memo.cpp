@@ -28,9 +28,13 @@ namespace sd {
 // search) and walking that line's units.
 //
 // SetText compares the new bytes with the cached ones and hands the widget
-// only the lines that differ, in one edit: on a large text the widget's work
-// and the decoding are in proportion to the change. That needs the cached
-// bytes to decode back to the document exactly ("faithful").
+// only the runs of lines that differ, in one undoable edit: on a large text
+// the widget's work and the decoding are in proportion to the change. That
+// needs the cached bytes to decode back to the document exactly ("faithful").
+//
+// A selection that the program assigns waits as byte offsets (with their Qt
+// positions) and reaches the widget once, when control returns to the event
+// loop or before the widget handles an event: see TMemo::Private::TPending.
 
 namespace {
 
