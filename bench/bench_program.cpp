@@ -8,7 +8,8 @@
 //   bench_program [--table=FILE] [--sizes=1,8,64] [--no-starts] [benchmark flags]
 //
 // --sizes leaves out the text of one long line; --no-starts the start-up
-// and peak memory, measured in processes of their own.
+// and peak memory, measured in processes of their own. With
+// --benchmark_repetitions=N the table shows the least of N runs of each.
 //
 // Figures are CPU seconds of the one thread (the machine is shared); MB/s
 // counts 10^6 bytes of text per second.
@@ -44,6 +45,7 @@ using namespace sd;
 
 // The search driver is private to the window; the benchmark drives it as
 // the window's own handlers do.
+namespace sd {
 struct TFrameFormProbe {
     static void SearchText(TFrameForm& form, bool down) { form.SearchText(down, true); }
     static void ShowSearchResult(TFrameForm& form) { form.ShowSearchResult(); }
@@ -60,6 +62,7 @@ struct TFrameFormProbe {
     }
     static int32_t FoundPos(const TFrameForm& form) { return form.FoundPos; }
 };
+} // namespace sd
 
 namespace {
 
@@ -140,9 +143,18 @@ QString Decode(const std::string& bytes) {
 }
 
 // The bare widget: the same bytes decoded and given to a QPlainTextEdit,
-// which treats CR LF as one break.
+// which treats CR LF as one break, shown as the memo shows them (its font
+// and scroll bars): how far a match lies to the right decides whether
+// showing it scrolls sideways, which costs Qt a copy of the whole view.
 std::unique_ptr<QPlainTextEdit> StartBare(const std::string& path) {
     auto edit = std::make_unique<QPlainTextEdit>();
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(16);
+    font.setFixedPitch(true);
+    font.setStyleHint(QFont::Monospace);
+    edit->setFont(font);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit->resize(620, 383);
     edit->setPlainText(Decode(ReadFile(path)));
@@ -225,6 +237,13 @@ void EditMemo(TFrameForm& form, bool& inserted) {
     inserted = !inserted;
 }
 
+// What the memo does when control returns to the event loop after a key:
+// a selection that the program assigned reaches the widget. Posted calls
+// only, on both sides alike; painting is left out.
+void ReturnToEventLoop() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
 // ---- Results and the table ---------------------------------------------
 
 struct TRow {
@@ -244,10 +263,15 @@ class TTableReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-                seconds[run.run_name.function_name] =
-                    run.cpu_accumulated_time / static_cast<double>(run.iterations);
+        // With --benchmark_repetitions the least time of the repetitions counts.
+        for (const Run& run : reports) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+                continue;
+            const double perIteration = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+            const auto [at, added] = seconds.emplace(run.run_name.function_name, perIteration);
+            if (!added)
+                at->second = std::min(at->second, perIteration);
+        }
     }
 };
 
@@ -309,8 +333,10 @@ void RegisterSearches(TTextBench& bench) {
                     TFrameFormProbe::Prepare(form, c.pattern, 0, !c.down);
                     if (afterEdit)
                         EditMemo(form, inserted);
+                    ReturnToEventLoop();
                     state.ResumeTiming();
                     TFrameFormProbe::SearchText(form, c.down);
+                    ReturnToEventLoop();
                 }
                 if (inserted)
                     EditMemo(form, inserted);
@@ -340,6 +366,7 @@ void RegisterSearches(TTextBench& bench) {
                 edit.moveCursor(c.down ? QTextCursor::Start : QTextCursor::End);
                 state.ResumeTiming();
                 edit.find(pattern, flags);
+                ReturnToEventLoop();
             }
         });
         AddRow("search " + c.name + ", warm (bare: the widget's own find, selecting and scrolling)", bench,
@@ -357,9 +384,12 @@ void RegisterRun(TTextBench& bench) {
             state.PauseTiming();
             form.Memo1->SetSelStart(0);
             TFrameFormProbe::Prepare(form, kRunMark, 0, true);
+            ReturnToEventLoop();
             state.ResumeTiming();
-            for (int i = 0; i < kRunLength; ++i)
+            for (int i = 0; i < kRunLength; ++i) {
                 TFrameFormProbe::SearchText(form, true);
+                ReturnToEventLoop();
+            }
         }
     });
     Register(bare, n, [&bench](benchmark::State& state) {
@@ -382,8 +412,10 @@ void RegisterRun(TTextBench& bench) {
             state.PauseTiming();
             edit.moveCursor(QTextCursor::Start);
             state.ResumeTiming();
-            for (int i = 0; i < kRunLength; ++i)
+            for (int i = 0; i < kRunLength; ++i) {
                 edit.find(pattern, QTextDocument::FindCaseSensitively);
+                ReturnToEventLoop();
+            }
         }
     });
     AddRow("1,000 searches down (bare: the widget's own find, selecting and scrolling)", bench, ours, widget);
@@ -411,6 +443,7 @@ void RegisterReplaceAll(TTextBench& bench) {
             for (auto _ : state) {
                 if (TFrameFormProbe::ReplaceAllText(form, c.pattern, c.replacement) != count)
                     state.SkipWithError("ReplaceAllText replaced another number");
+                ReturnToEventLoop();
                 // Loaded afresh, as the bare widget's text is set afresh: the
                 // undo history of the last run goes with it.
                 state.PauseTiming();

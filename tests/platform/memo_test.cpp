@@ -32,6 +32,12 @@ protected:
     void TearDown() override { TMemo::SetTextLimit(TMemo::MaxTextBytes); }
 
     QPlainTextEdit* Edit() const { return static_cast<QPlainTextEdit*>(memo.Widget()); }
+    // The widget's cursor once control has been back in the event loop,
+    // where the memo hands the program's selection to the widget.
+    QTextCursor WidgetCursor() const {
+        QCoreApplication::sendPostedEvents();
+        return Edit()->textCursor();
+    }
 
     // What the widget holds, encoded afresh: the truth the cache must match.
     std::string WidgetText() const {
@@ -114,8 +120,8 @@ TEST_F(MemoOffsetsTest, SelLengthSelectsBytesWithTheCaretAtTheEnd) {
     memo.SetSelStart(2);
     memo.SetSelLength(2);
     EXPECT_EQ(memo.SelText(), Ken);
-    EXPECT_EQ(Edit()->textCursor().position(), 3);
-    EXPECT_EQ(Edit()->textCursor().anchor(), 2);
+    EXPECT_EQ(WidgetCursor().position(), 3);
+    EXPECT_EQ(WidgetCursor().anchor(), 2);
 
     memo.SetSelLength(4);
     EXPECT_EQ(memo.SelText(), Ken + "\r\n");
@@ -130,6 +136,42 @@ TEST_F(MemoOffsetsTest, SelLengthSelectsBytesWithTheCaretAtTheEnd) {
     memo.SetSelLength(0);
     EXPECT_EQ(memo.SelStart(), 6);
     EXPECT_EQ(memo.SelLength(), 0);
+}
+
+TEST_F(MemoOffsetsTest, TheWidgetTakesARunOfAssignmentsAsOneCursorChange) {
+    int changes = 0;
+    QObject::connect(Edit(), &QPlainTextEdit::cursorPositionChanged, Edit(), [&changes] { ++changes; });
+    memo.SetSelStart(8);
+    memo.SetSelStart(6);
+    memo.SetSelLength(3);
+    memo.ScrollCaret();
+    EXPECT_EQ(memo.SelStart(), 6);
+    EXPECT_EQ(memo.SelLength(), 3);
+    EXPECT_EQ(memo.SelText(), Ka + Saku);
+    EXPECT_EQ(memo.LineFromChar(-1), 1);
+    const QTextCursor cursor = WidgetCursor();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(cursor.anchor(), 4);
+    EXPECT_EQ(cursor.position(), 6);
+}
+
+TEST_F(MemoOffsetsTest, KeysAndChangesOfTheDocumentMeetTheAssignedSelection) {
+    // A key acts where the program put the caret, without the event loop
+    // in between.
+    Edit()->setFocus();
+    memo.SetSelStart(11);
+    QTest::keyClick(Edit(), Qt::Key_Y);
+    EXPECT_EQ(memo.Text(), "ab" + Ken + "\r\n" + Ka + Saku + "\r\nyz");
+    EXPECT_EQ(memo.SelStart(), 12);
+    // A change of the document moves a waiting selection as it moves the
+    // widget's cursor.
+    memo.SetSelStart(6);
+    memo.SetSelLength(3);
+    QTextCursor(Edit()->document()).insertText(QStringLiteral("\u691c\n"));
+    EXPECT_EQ(memo.SelStart(), 10);
+    EXPECT_EQ(memo.SelText(), Ka + Saku);
+    EXPECT_EQ(WidgetCursor().selectedText(), QStringLiteral("\uff76\u7d22"));
+    ExpectConsistent();
 }
 
 TEST_F(MemoOffsetsTest, LineOfAnOffsetAndOffsetOfALine) {
@@ -299,6 +341,24 @@ TEST_F(MemoTest, SetTextIsOneUndoStepAndLoadingClearsUndo) {
     memo.Lines().LoadFromFile(WriteFile("loaded"));
     QTest::keyClick(Edit(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(memo.Text(), "loaded");
+}
+
+TEST_F(MemoTest, SetTextChangingLinesApartIsOneUndoStep) {
+    // Changes in lines apart from each other, one of them a duplicate code
+    // (纊, NEC-selected IBM extension) that the widget's text encodes to
+    // the preferred code.
+    const std::string before = "zero\r\none\r\ntwo\r\nthree\r\n" + Ken + "\r\nfive";
+    const std::string after = "zero\r\nONE\r\ntwo\r\nthree \xED\x40\r\n" + Ken + "\r\nfive!";
+    memo.SetText(before);
+    memo.SetText(after);
+    EXPECT_EQ(memo.Text(), WidgetText());
+    EXPECT_NE(memo.Text().find("ONE\r\ntwo\r\nthree "), std::string::npos);
+    ExpectConsistent();
+    EXPECT_EQ(memo.SelStart(), 0);
+    Edit()->setFocus();
+    QTest::keyClick(Edit(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo.Text(), before);
+    ExpectConsistent();
 }
 
 TEST_F(MemoTest, LoadFromFileMakesEveryBreakCrLfAndStopsAtNul) {
