@@ -20,21 +20,24 @@ namespace {
 
 using TByte = unsigned char;
 
+// How text bytes are read, and up to which pattern length a search scans the
+// pattern with a loop rather than a call of memrchr or memchr (see TLoopScan).
 struct TExactBytes {
+    static constexpr int64_t kLongestLoopScan = 8;
     static TByte Read(TByte b) { return b; }
 };
 
 struct TFoldedBytes {
+    static constexpr int64_t kLongestLoopScan = 12;
     static TByte Read(TByte b) { return static_cast<TByte>(UpCase(static_cast<char>(b))); }
 };
 
-// Two ways to scan the pattern for a byte, with the same answers. A loop
-// costs a compare per byte, a call of memrchr or memchr about as much as a
-// loop over eight bytes: measured over whole searches (bench/), the loop wins
-// for patterns of up to eight bytes, the call from nine on, both ways, with
-// case matched or not. Which one a search uses is decided once, from the
-// pattern's length, so that each search loop carries only its own scan.
-constexpr int64_t kLongestLoopScan = 8;
+// Two ways to scan the pattern for a byte, with the same answers. Measured
+// over whole searches of a long code page 932 text, both ways: with case
+// matched the loop wins for patterns of up to 8 bytes and the call from about
+// 10 on; with case ignored the loop wins up to 12 bytes and the two are
+// about even up to 16. Which scan a search uses is decided once, from the
+// pattern's length, so that each search loop carries only its own.
 
 struct TLoopScan {
     // Index of the last b in p[0, count), or -1.
@@ -143,7 +146,7 @@ int64_t Search(const TByte* p, int64_t m, const TByte* t, int64_t n, bool forwar
 }
 
 template <class Bytes> int64_t Search(const TByte* p, int64_t m, const TByte* t, int64_t n, bool forward) {
-    return m <= kLongestLoopScan ? Search<Bytes, TLoopScan>(p, m, t, n, forward)
+    return m <= Bytes::kLongestLoopScan ? Search<Bytes, TLoopScan>(p, m, t, n, forward)
                                  : Search<Bytes, TCallScan>(p, m, t, n, forward);
 }
 
