@@ -59,11 +59,17 @@ struct TLoopScan {
 struct TCallScan {
     static int64_t LastIndexOf(const TByte* p, int64_t count, TByte b) {
         const void* hit = memrchr(p, b, static_cast<size_t>(count));
-        return hit ? static_cast<const TByte*>(hit) - p : -1;
+        // Most text bytes are not in the pattern: a miss stays on the
+        // straight path of the search loop (both scans).
+        if (hit == nullptr) [[likely]]
+            return -1;
+        return static_cast<const TByte*>(hit) - p;
     }
     static int64_t FirstIndexOf(const TByte* p, int64_t count, TByte b) {
         const void* hit = memchr(p, b, static_cast<size_t>(count));
-        return hit ? static_cast<const TByte*>(hit) - p : -1;
+        if (hit == nullptr) [[likely]]
+            return -1;
+        return static_cast<const TByte*>(hit) - p;
     }
 };
 
