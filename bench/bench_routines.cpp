@@ -1,13 +1,14 @@
 // StrSearch, StrSearchBack and StrReplaceAll over about 32 MB of generated
-// code page 932 text, side by side with std::boyer_moore_horspool_searcher,
-// std::search (std::find_end backwards) and glibc's memmem on the same
-// inputs. Every method's result is checked against the others before
-// anything is timed.
+// code page 932 text, side by side with a plain transcription of their own
+// algorithm, std::boyer_moore_horspool_searcher, std::search (std::find_end
+// backwards) and glibc's memmem on the same inputs. Every method's result is
+// checked against the others before anything is timed.
 //
 //   bench_routines [--table=FILE] [benchmark flags]
 //
 // --table writes a markdown table of MB/s (10^6 bytes of text per CPU second)
-// and ratios to FILE.
+// and ratios to FILE; with --benchmark_repetitions=N each figure is the best
+// of the N (add --benchmark_enable_random_interleaving=true to spread them).
 #include "codepage/CodePage.h"
 #include "codepage/Cp932Codec.h"
 #include "text/ToolBox.h"
@@ -30,7 +31,7 @@ namespace {
 
 constexpr size_t kCorpusBytes = size_t{32} << 20;
 constexpr uint32_t kCorpusSeed = 932;
-constexpr int kPatternLengths[] = {1, 2, 4, 8, 16, 32, 64};
+constexpr int kPatternLengths[] = {1, 2, 4, 8, 12, 16, 24, 32, 64};
 constexpr int kLongestPattern = 64;
 constexpr double kBytesPerMB = 1e6;
 
@@ -39,8 +40,11 @@ constexpr double kBytesPerMB = 1e6;
 // occurs only where it was planted, or nowhere.
 constexpr char kForwardMark = '#';
 constexpr char kBackwardMark = '$';
-constexpr char kAbsentMark = '!';
 constexpr char kReplaceMark = '%';
+
+// Capitals in an order that no word of the text has, folded or not: the
+// absent pattern. Their bytes still turn up as second bytes of characters.
+constexpr std::string_view kAbsentLetters = "QWERTYUIOPASDFGHJKLZXCVBNM";
 
 // Where the planted patterns go: the forward one near the end, the backward
 // one near the start, so that either search crosses almost the whole text.
@@ -85,6 +89,14 @@ std::string MarkedPattern(int length, char mark) {
     return pattern;
 }
 
+// The first length bytes of the capitals, repeated as often as needed.
+std::string AbsentPattern(int length) {
+    std::string pattern;
+    while (pattern.size() < static_cast<size_t>(length))
+        pattern += kAbsentLetters;
+    return pattern.substr(0, static_cast<size_t>(length));
+}
+
 // Overwrites the text at the first line start at or after offset; returns
 // the 1-based position.
 int64_t Plant(std::string& corpus, size_t offset, const std::string& piece) {
@@ -100,8 +112,105 @@ struct TFoldedHash {
     size_t operator()(char c) const { return std::hash<char>()(UpCase(c)); }
 };
 
-enum class TMethod { Ours, Horspool, StdSearch, Memmem };
-const char* const kMethodNames[] = {"ours", "horspool", "std", "memmem"};
+// The search algorithm that StrSearch and StrSearchBack follow, transcribed
+// step by step with the text and pattern counted from 1: compare from one end,
+// skip by the byte that ended the comparison, find each skip by scanning the
+// pattern with memrchr (forwards) or memchr (backwards). Ours should cost no
+// more than this.
+namespace transcription {
+
+using TByte = unsigned char;
+
+template <bool Fold> TByte Read(char c) {
+    return static_cast<TByte>(Fold ? UpCase(c) : c);
+}
+
+// The distance from position j of p to its end, m - j, for the last b in
+// p[1..count]; m when there is none.
+int64_t SkipToLast(const TByte* p, int64_t count, int64_t m, TByte b) {
+    const void* hit = memrchr(p + 1, b, static_cast<size_t>(count));
+    return hit ? m - (static_cast<const TByte*>(hit) - p) : m;
+}
+
+// The first b in p[from..m], or null.
+const TByte* FirstIn(const TByte* p, int64_t from, int64_t m, TByte b) {
+    return static_cast<const TByte*>(memchr(p + from, b, static_cast<size_t>(m - from + 1)));
+}
+
+template <bool Fold> int64_t Forward(const std::string& pattern, const std::string& text) {
+    const int64_t m = static_cast<int64_t>(pattern.size());
+    const int64_t n = static_cast<int64_t>(text.size());
+    const TByte* P = reinterpret_cast<const TByte*>(pattern.data()) - 1;
+    const char* T = text.data() - 1;
+    int64_t e = m;
+    while (e <= n) {
+        const TByte b = Read<Fold>(T[e]);
+        if (b != P[m]) {
+            e += SkipToLast(P, m - 1, m, b);
+            continue;
+        }
+        int64_t i = e - 1;
+        int64_t j = m - 1;
+        while (j >= 1 && Read<Fold>(T[i]) == P[j]) {
+            --i;
+            --j;
+        }
+        if (j == 0)
+            return e - m + 1;
+        const int64_t k = SkipToLast(P, m, m, Read<Fold>(T[i]));
+        e = i + k > e ? i + k : e + 1;
+    }
+    return 0;
+}
+
+template <bool Fold> int64_t Backward(const std::string& pattern, const std::string& text) {
+    const int64_t m = static_cast<int64_t>(pattern.size());
+    const int64_t n = static_cast<int64_t>(text.size());
+    const TByte* P = reinterpret_cast<const TByte*>(pattern.data()) - 1;
+    const char* T = text.data() - 1;
+    int64_t s = n - m + 1;
+    while (s >= 1) {
+        const TByte b = Read<Fold>(T[s]);
+        if (b != P[1]) {
+            // Written as a branch: as a conditional move (what the compiler
+            // makes of "hit ? j - 1 : m") every step would wait for memchr,
+            // two to ten times slower on this text.
+            const TByte* hit = FirstIn(P, 2, m, b);
+            if (hit == nullptr) {
+                s -= m;
+                continue;
+            }
+            s -= (hit - P) - 1;
+            continue;
+        }
+        int64_t i = s + 1;
+        int64_t j = 2;
+        while (j <= m && Read<Fold>(T[i]) == P[j]) {
+            ++i;
+            ++j;
+        }
+        if (j > m)
+            return s;
+        const TByte* hit = FirstIn(P, 1, m, Read<Fold>(T[i]));
+        const int64_t k = hit ? (hit - P) - 1 : m;
+        s = i - k < s ? i - k : s - 1;
+    }
+    return 0;
+}
+
+int64_t Search(bool forward, const std::string& pattern, const std::string& text, bool matchCase) {
+    if (pattern.empty() || text.empty() || pattern.size() > text.size())
+        return 0;
+    if (matchCase)
+        return forward ? Forward<false>(pattern, text) : Backward<false>(pattern, text);
+    const std::string upper = UpperCase(pattern);
+    return forward ? Forward<true>(upper, text) : Backward<true>(upper, text);
+}
+
+} // namespace transcription
+
+enum class TMethod { Ours, Transcription, Horspool, StdSearch, Memmem };
+const char* const kMethodNames[] = {"ours", "transcription", "horspool", "std", "memmem"};
 
 // 1-based start of the first or last occurrence, 0 when none.
 int64_t Search(TMethod method, bool forward, const std::string& pattern, const std::string& text,
@@ -115,6 +224,8 @@ int64_t Search(TMethod method, bool forward, const std::string& pattern, const s
     switch (method) {
     case TMethod::Ours:
         return forward ? StrSearch(pattern, text, matchCase) : StrSearchBack(pattern, text, matchCase);
+    case TMethod::Transcription:
+        return transcription::Search(forward, pattern, text, matchCase);
     case TMethod::Horspool:
         if (forward)
             return matchCase
@@ -200,8 +311,10 @@ int32_t ReplaceAll(TMethod method, std::string& target, const std::string& patte
     return count;
 }
 
-std::vector<TMethod> MethodsFor(bool forward, bool matchCase) {
+std::vector<TMethod> MethodsFor(bool forward, bool matchCase, bool replacing = false) {
     std::vector<TMethod> methods = {TMethod::Ours, TMethod::Horspool, TMethod::StdSearch};
+    if (!replacing)
+        methods.insert(methods.begin() + 1, TMethod::Transcription);
     if (forward && matchCase)
         methods.push_back(TMethod::Memmem);
     return methods;
@@ -218,7 +331,9 @@ struct TRow {
 
 struct TResults {
     std::vector<TRow> rows;
-    std::map<std::string, double> megabytesPerSecond; // by benchmark name
+    std::map<std::string, double> megabytesPerSecond; // by benchmark name, best run
+    std::map<std::string, int> runs;                  // by benchmark name
+    int repetitions = 0;
     size_t textBytes = 0;
 };
 
@@ -236,11 +351,17 @@ class TTableReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.cpu_accumulated_time > 0)
-                results.megabytesPerSecond[run.run_name.function_name] =
-                    static_cast<double>(results.textBytes) * static_cast<double>(run.iterations) /
-                    run.cpu_accumulated_time / kBytesPerMB;
+        // With --benchmark_repetitions the best repetition counts: on a
+        // shared machine the others measure the neighbours.
+        for (const Run& run : reports) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.cpu_accumulated_time <= 0)
+                continue;
+            const double speed = static_cast<double>(results.textBytes) * static_cast<double>(run.iterations) /
+                                 run.cpu_accumulated_time / kBytesPerMB;
+            double& best = results.megabytesPerSecond[run.run_name.function_name];
+            best = std::max(best, speed);
+            results.repetitions = std::max(results.repetitions, ++results.runs[run.run_name.function_name]);
+        }
     }
 };
 
@@ -253,9 +374,8 @@ bool RegisterSearches(const std::string& corpus) {
         for (const bool matchCase : {true, false}) {
             for (const bool present : {true, false}) {
                 for (const int length : kPatternLengths) {
-                    const std::string pattern = MarkedPattern(length, !present  ? kAbsentMark
-                                                                      : forward ? kForwardMark
-                                                                                : kBackwardMark);
+                    const std::string pattern = !present ? AbsentPattern(length)
+                                                         : MarkedPattern(length, forward ? kForwardMark : kBackwardMark);
                     TRow row{forward ? "StrSearch" : "StrSearchBack", matchCase ? "exact" : "folded",
                              present ? (forward ? "near end" : "near start") : "absent",
                              std::to_string(length), MethodsFor(forward, matchCase)};
@@ -296,7 +416,7 @@ bool RegisterReplacements(const std::string& corpus, const std::string& fewPatte
     for (const TCase& c : cases) {
         for (const bool matchCase : {true, false}) {
             TRow row{"StrReplaceAll", matchCase ? "exact" : "folded", c.occurrence,
-                     PrintableLength(c.pattern), MethodsFor(true, matchCase)};
+                     PrintableLength(c.pattern), MethodsFor(true, matchCase, true)};
             std::string expected = corpus;
             const int32_t count = ReplaceAll(TMethod::Ours, expected, c.pattern, c.replacement, matchCase);
             row.occurrence += c.occurrence == "very many" ? " (" + std::to_string(count) + ")" : "";
@@ -327,24 +447,24 @@ bool RegisterReplacements(const std::string& corpus, const std::string& fewPatte
 void WriteTable(const std::string& path) {
     std::ofstream out(path);
     out << "# Search routines: speed\n\n"
-        << "Generated by `scripts/bench.sh` (Release build, one run). Text: " << results.textBytes
+        << "Generated by `scripts/bench.sh` (Release build, best of " << results.repetitions
+        << (results.repetitions == 1 ? " run" : " runs, interleaved") << "). Text: " << results.textBytes
         << " bytes of generated code page 932 text (Japanese and ASCII, CR LF lines). Figures are MB/s (10^6 "
-           "bytes "
-           "of text per second of CPU time, since the machine is shared); the ratios are ours divided by the "
-           "other. `horspool` is "
+           "bytes of text per second of CPU time, since the machine is shared); the ratios are ours divided by "
+           "the other, measured side by side in the same run. `transcription` is a plain transcription of the "
+           "routines' own algorithm (compare from one end, skip by the byte that ended the comparison, find "
+           "each skip by scanning the pattern with `memrchr` forwards and `memchr` backwards). `horspool` is "
            "`std::boyer_moore_horspool_searcher` (over reverse iterators backwards), `std` is `std::search` "
-           "(`std::find_end` backwards), `memmem` is glibc's (exact forward search only). Folded: "
-           "`MatchCase` false; "
-           "the std searchers get a case-folding predicate and hash. Backward searches find a pattern "
-           "planted near "
-           "the start, forward ones one planted near the end, so both cross almost the whole text. "
-           "`StrReplaceAll` is bounded by building its 32 MB result, for every method alike: a fresh 32 MB "
-           "buffer "
-           "costs about 130 ms of page faults on the machine measured.\n\n"
-        << "| routine | case | occurrence | m | ours | horspool | std | memmem | ours/horspool | ours/std | "
-           "ours/memmem "
-           "|\n"
-        << "|---|---|---|--:|--:|--:|--:|--:|--:|--:|--:|\n";
+           "(`std::find_end` backwards), `memmem` is glibc's (exact forward search only). Folded: `MatchCase` "
+           "false; the std searchers get a case-folding predicate and hash. Present patterns are cut from a "
+           "Japanese and ASCII phrase, with a mark byte that the text lacks in their middle, and planted near the "
+           "start for backward searches and near the end for forward ones, so that both cross almost the "
+           "whole text; absent patterns are ASCII capitals in an order that the text lacks. `StrReplaceAll` is "
+           "bounded by building its 32 MB result, for every method alike: a fresh 32 MB buffer costs about "
+           "130 ms of page faults on the machine measured.\n\n"
+        << "| routine | case | occurrence | m | ours | transcription | horspool | std | memmem | "
+           "ours/transcription | ours/horspool | ours/std | ours/memmem |\n"
+        << "|---|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n";
     const auto figure = [](const TRow& row, TMethod method) -> double {
         if (std::find(row.methods.begin(), row.methods.end(), method) == row.methods.end())
             return 0;
@@ -364,9 +484,10 @@ void WriteTable(const std::string& path) {
             continue;
         out << "| " << row.routine << " | " << row.caseName << " | " << row.occurrence << " | "
             << row.pattern;
-        for (const TMethod method : {TMethod::Ours, TMethod::Horspool, TMethod::StdSearch, TMethod::Memmem})
+        for (const TMethod method :
+             {TMethod::Ours, TMethod::Transcription, TMethod::Horspool, TMethod::StdSearch, TMethod::Memmem})
             out << " | " << cell(figure(row, method), 0);
-        for (const TMethod method : {TMethod::Horspool, TMethod::StdSearch, TMethod::Memmem}) {
+        for (const TMethod method : {TMethod::Transcription, TMethod::Horspool, TMethod::StdSearch, TMethod::Memmem}) {
             const double other = figure(row, method);
             out << " | " << cell(other > 0 ? ours / other : 0, 2);
         }

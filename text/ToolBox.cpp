@@ -20,40 +20,58 @@ namespace {
 
 using TByte = unsigned char;
 
+// How text bytes are read, and up to which pattern length a search scans the
+// pattern with a loop rather than a call of memrchr or memchr (see TLoopScan).
 struct TExactBytes {
+    static constexpr int64_t kLongestLoopScan = 8;
     static TByte Read(TByte b) { return b; }
 };
 
 struct TFoldedBytes {
+    static constexpr int64_t kLongestLoopScan = 12;
     static TByte Read(TByte b) { return static_cast<TByte>(UpCase(static_cast<char>(b))); }
 };
 
-// Below this many bytes a plain loop beats the call of memchr or memrchr.
-constexpr int64_t kShortScan = 16;
+// Two ways to scan the pattern for a byte, with the same answers. Measured
+// over whole searches of a long code page 932 text, both ways: with case
+// matched the loop wins for patterns of up to 8 bytes and the call from about
+// 10 on; with case ignored the loop wins up to 12 bytes and the two are
+// about even up to 16. Which scan a search uses is decided once, from the
+// pattern's length, so that each search loop carries only its own.
 
-// Index of the last b in p[0, count), or -1.
-int64_t LastIndexOf(const TByte* p, int64_t count, TByte b) {
-    if (count < kShortScan) {
+struct TLoopScan {
+    // Index of the last b in p[0, count), or -1.
+    static int64_t LastIndexOf(const TByte* p, int64_t count, TByte b) {
         int64_t j = count - 1;
         while (j >= 0 && p[j] != b)
             --j;
         return j;
     }
-    const void* hit = memrchr(p, b, static_cast<size_t>(count));
-    return hit ? static_cast<const TByte*>(hit) - p : -1;
-}
-
-// Index of the first b in p[0, count), or -1.
-int64_t FirstIndexOf(const TByte* p, int64_t count, TByte b) {
-    if (count < kShortScan) {
+    // Index of the first b in p[0, count), or -1.
+    static int64_t FirstIndexOf(const TByte* p, int64_t count, TByte b) {
         for (int64_t j = 0; j < count; ++j)
             if (p[j] == b)
                 return j;
         return -1;
     }
-    const void* hit = memchr(p, b, static_cast<size_t>(count));
-    return hit ? static_cast<const TByte*>(hit) - p : -1;
-}
+};
+
+struct TCallScan {
+    static int64_t LastIndexOf(const TByte* p, int64_t count, TByte b) {
+        const void* hit = memrchr(p, b, static_cast<size_t>(count));
+        // Most text bytes are not in the pattern: a miss stays on the
+        // straight path of the search loop (both scans).
+        if (hit == nullptr) [[likely]]
+            return -1;
+        return static_cast<const TByte*>(hit) - p;
+    }
+    static int64_t FirstIndexOf(const TByte* p, int64_t count, TByte b) {
+        const void* hit = memchr(p, b, static_cast<size_t>(count));
+        if (hit == nullptr) [[likely]]
+            return -1;
+        return static_cast<const TByte*>(hit) - p;
+    }
+};
 
 // The pattern as the comparison sees it: upper-cased once when case is
 // ignored, the caller's bytes otherwise.
@@ -74,14 +92,14 @@ private:
 
 // 0-based start of the first occurrence of p[0, m) in t[0, n), or -1. The
 // pattern's last byte is aligned first and the rest compared leftwards.
-template <class Bytes> int64_t SearchForward(const TByte* p, int64_t m, const TByte* t, int64_t n) {
+template <class Bytes, class Scan> int64_t SearchForward(const TByte* p, int64_t m, const TByte* t, int64_t n) {
     const TByte last = p[m - 1];
     int64_t e = m - 1; // text index under the pattern's last byte
     while (e < n) {
         const TByte b = Bytes::Read(t[e]);
         if (b != last) {
             // Align the rightmost b of p[0, m - 1) under e, or move past it.
-            e += m - 1 - LastIndexOf(p, m - 1, b);
+            e += m - 1 - Scan::LastIndexOf(p, m - 1, b);
             continue;
         }
         int64_t i = e - 1;
@@ -94,7 +112,7 @@ template <class Bytes> int64_t SearchForward(const TByte* p, int64_t m, const TB
             return e - m + 1;
         // Align the rightmost occurrence in the whole pattern of the byte
         // that broke the comparison under i, but always move on.
-        const int64_t next = i + (m - 1 - LastIndexOf(p, m, Bytes::Read(t[i])));
+        const int64_t next = i + (m - 1 - Scan::LastIndexOf(p, m, Bytes::Read(t[i])));
         e = next > e ? next : e + 1;
     }
     return -1;
@@ -102,14 +120,14 @@ template <class Bytes> int64_t SearchForward(const TByte* p, int64_t m, const TB
 
 // 0-based start of the last occurrence of p[0, m) in t[0, n), or -1: the
 // mirror image of SearchForward.
-template <class Bytes> int64_t SearchBackward(const TByte* p, int64_t m, const TByte* t, int64_t n) {
+template <class Bytes, class Scan> int64_t SearchBackward(const TByte* p, int64_t m, const TByte* t, int64_t n) {
     const TByte first = p[0];
     int64_t s = n - m; // candidate start
     while (s >= 0) {
         const TByte b = Bytes::Read(t[s]);
         if (b != first) {
             // Align the leftmost b of p[1, m) over s, or move past it.
-            const int64_t hit = FirstIndexOf(p + 1, m - 1, b);
+            const int64_t hit = Scan::FirstIndexOf(p + 1, m - 1, b);
             s -= hit >= 0 ? hit + 1 : m;
             continue;
         }
@@ -121,11 +139,21 @@ template <class Bytes> int64_t SearchBackward(const TByte* p, int64_t m, const T
         }
         if (j == m)
             return s;
-        const int64_t hit = FirstIndexOf(p, m, Bytes::Read(t[i]));
+        const int64_t hit = Scan::FirstIndexOf(p, m, Bytes::Read(t[i]));
         const int64_t next = i - (hit >= 0 ? hit : m);
         s = next < s ? next : s - 1;
     }
     return -1;
+}
+
+template <class Bytes, class Scan>
+int64_t Search(const TByte* p, int64_t m, const TByte* t, int64_t n, bool forward) {
+    return forward ? SearchForward<Bytes, Scan>(p, m, t, n) : SearchBackward<Bytes, Scan>(p, m, t, n);
+}
+
+template <class Bytes> int64_t Search(const TByte* p, int64_t m, const TByte* t, int64_t n, bool forward) {
+    return m <= Bytes::kLongestLoopScan ? Search<Bytes, TLoopScan>(p, m, t, n, forward)
+                                 : Search<Bytes, TCallScan>(p, m, t, n, forward);
 }
 
 // 0-based start of the first (forward) or last occurrence in text, or -1.
@@ -138,12 +166,10 @@ int64_t Find(const TSearchPattern& pattern, std::string_view text, bool matchCas
     // A one-byte exact pattern compares each text byte in turn and always
     // skips by one: exactly what memchr and memrchr do, only faster.
     if (m == 1 && matchCase)
-        return forward ? FirstIndexOf(t, n, pattern.Data()[0]) : LastIndexOf(t, n, pattern.Data()[0]);
-    if (forward)
-        return matchCase ? SearchForward<TExactBytes>(pattern.Data(), m, t, n)
-                         : SearchForward<TFoldedBytes>(pattern.Data(), m, t, n);
-    return matchCase ? SearchBackward<TExactBytes>(pattern.Data(), m, t, n)
-                     : SearchBackward<TFoldedBytes>(pattern.Data(), m, t, n);
+        return forward ? TCallScan::FirstIndexOf(t, n, pattern.Data()[0])
+                       : TCallScan::LastIndexOf(t, n, pattern.Data()[0]);
+    return matchCase ? Search<TExactBytes>(pattern.Data(), m, t, n, forward)
+                     : Search<TFoldedBytes>(pattern.Data(), m, t, n, forward);
 }
 
 int32_t ToPosition(int64_t index) {

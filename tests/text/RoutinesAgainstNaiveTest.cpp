@@ -78,6 +78,37 @@ TEST(RoutinesAgainstNaive, SearchesAgreeEverywhere) {
     }
 }
 
+// Short patterns and long ones are scanned in different ways; every length
+// from one byte to well past the point where the way changes, in texts long
+// enough to hold several tries.
+TEST(RoutinesAgainstNaive, SearchesAgreeForEveryPatternLength) {
+    constexpr int kLongestPattern = 24;
+    constexpr int kLongTextLength = 120;
+    constexpr int kRoundsPerLength = 300;
+    RandomStrings random(932);
+    for (int length = 1; length <= kLongestPattern; ++length) {
+        for (int round = 0; round < kRoundsPerLength; ++round) {
+            const std::string& alphabet = kAlphabets[static_cast<size_t>(round) % kAlphabets.size()];
+            const std::string text = random.From(alphabet, kLongTextLength);
+            std::string pattern;
+            if (random.Below(2) == 0 && static_cast<int>(text.size()) >= length) {
+                pattern = text.substr(static_cast<size_t>(random.Below(static_cast<int>(text.size()) - length + 1)),
+                                      static_cast<size_t>(length));
+                pattern[static_cast<size_t>(random.Below(length))] ^= 0x20;
+            } else {
+                while (static_cast<int>(pattern.size()) < length)
+                    pattern += random.From(alphabet, length - static_cast<int>(pattern.size()));
+            }
+            for (const bool matchCase : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "pattern " << testing::PrintToString(pattern) << " text "
+                                                << testing::PrintToString(text) << " matchCase " << matchCase);
+                ASSERT_EQ(StrSearch(pattern, text, matchCase), naive::Search(pattern, text, matchCase));
+                ASSERT_EQ(StrSearchBack(pattern, text, matchCase), naive::SearchBack(pattern, text, matchCase));
+            }
+        }
+    }
+}
+
 TEST(RoutinesAgainstNaive, ReplaceAllAgrees) {
     RandomStrings random(7);
     for (int round = 0; round < kRounds; ++round) {
