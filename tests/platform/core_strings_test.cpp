@@ -2,6 +2,7 @@
 // operations with their hooks, and loading and saving with their errors.
 #include "codepage/Cp932Codec.h"
 #include "platform/Exceptions.h"
+#include "platform/FileSave_p.h"
 #include "platform/Strings.h"
 
 #include <QDir>

@@ -6,6 +6,7 @@
 #include "Unprivileged.h"
 #include "tests/app/FrameFixture.h"
 
+#include "platform/FileSave_p.h"
 #include "platform/Strings.h"
 
 #include <csignal>
