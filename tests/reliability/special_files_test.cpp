@@ -36,7 +36,8 @@ constexpr gid_t kNogroup = 65534;
 constexpr mode_t kOddMode = 0604;
 constexpr uintmax_t kSparseBytes = uintmax_t{64} << 30;
 // How long a start may take before a FIFO it waits on is fed an end of file.
-constexpr auto kFifoPatience = std::chrono::seconds(10);
+constexpr std::chrono::milliseconds kFifoPatience = std::chrono::seconds(10);
+constexpr auto kFifoFeedInterval = std::chrono::milliseconds(100);
 
 std::string Bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -83,15 +84,16 @@ public:
     explicit TFifoGuard(fs::path folder)
         : FThread([this, folder = std::move(folder)] {
               std::unique_lock lock(FMutex);
-              if (FDone.wait_for(lock, kFifoPatience, [this] { return FStop; }))
-                  return;
-              for (const char* name : {"Readme.txt", "Find.txt"}) {
-                  const int fd = ::open((folder / name).c_str(), O_WRONLY | O_NONBLOCK);
-                  if (fd >= 0) {
-                      FFed = true;
-                      ::close(fd);
+              // Each read of the file waits anew: feed it until the start is over.
+              for (auto wait = kFifoPatience; !FDone.wait_for(lock, wait, [this] { return FStop; });
+                   wait = kFifoFeedInterval)
+                  for (const char* name : {"Readme.txt", "Find.txt"}) {
+                      const int fd = ::open((folder / name).c_str(), O_WRONLY | O_NONBLOCK);
+                      if (fd >= 0) {
+                          FFed = true;
+                          ::close(fd);
+                      }
                   }
-              }
           }) {}
     ~TFifoGuard() {
         {

@@ -236,10 +236,10 @@ TEST(KilledWhileWriting, LeavesTheOldOrTheNewFileNeverAMix) {
     }
     std::cout << "[          ] " << kKills << " kills: " << firstSeen << " left the first history, "
               << secondSeen << " the second, " << copiesLeft << " a temporary copy\n";
-    // The new history gets a name only for its link and its rename, the
-    // last two system calls of a save: a kill seldom lands there (about one
-    // in a hundred), while a copy that is named from the start is there for
-    // most of the save.
+    // The new history is written nameless and named only for its link and
+    // its rename, the last two system calls of a save: a kill seldom lands
+    // there (about one in a hundred), while a copy named from the start
+    // would be there for most of the save.
     EXPECT_LE(copiesLeft, kKills / 4) << "kills left copies of the history behind";
 }
 
