@@ -175,7 +175,8 @@ bool CopyIdentity(int from, const struct stat& old, int to) {
     if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(to, old.st_uid, old.st_gid) != 0)
         return false;
     // The mode after the owner: a change of owner clears the set-id bits.
-    if (::fchmod(to, old.st_mode & PermissionBits) != 0 || !CopyAttributes(from, to) || ::fstat(to, &now) != 0)
+    if (::fchmod(to, old.st_mode & PermissionBits) != 0 || !CopyAttributes(from, to) ||
+        ::fstat(to, &now) != 0)
         return false;
     return now.st_uid == old.st_uid && now.st_gid == old.st_gid &&
            (now.st_mode & PermissionBits) == (old.st_mode & PermissionBits);
@@ -267,7 +268,8 @@ private:
 
 enum class TAttempt { Saved, Failed, KeepsNoIdentity };
 
-TAttempt ReplaceByRename(const std::string& target, int old, const struct stat& info, const std::string& bytes) {
+TAttempt ReplaceByRename(const std::string& target, int old, const struct stat& info,
+                         const std::string& bytes) {
     TNewFile file(target);
     if (!file.Create(PrivateMode))
         return TAttempt::Failed;
@@ -289,7 +291,8 @@ bool RewriteInPlace(const std::string& target, int old, const struct stat& info,
         return false;
     const TFileDescriptor file(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat now {};
-    if (!file.IsOpen() || ::fstat(file.Get(), &now) != 0 || now.st_dev != info.st_dev || now.st_ino != info.st_ino)
+    if (!file.IsOpen() || ::fstat(file.Get(), &now) != 0 || now.st_dev != info.st_dev ||
+        now.st_ino != info.st_ino)
         return false;
     if (WriteContent(file.Get(), bytes) && ::ftruncate(file.Get(), static_cast<off_t>(bytes.size())) == 0 &&
         Sync(file.Get()))
@@ -305,7 +308,8 @@ bool RewriteInPlace(const std::string& target, int old, const struct stat& info,
 bool CreateFile(const std::string& target, const std::string& bytes) {
     TNewFile file(target);
     // Only where nothing is: what appeared since the look is not replaced.
-    return file.Create(NewFileMode) && WriteContent(file.Fd(), bytes) && Sync(file.Fd()) && file.Publish(false);
+    return file.Create(NewFileMode) && WriteContent(file.Fd(), bytes) && Sync(file.Fd()) &&
+           file.Publish(false);
 }
 
 // The path that the save writes: a link's final target; empty for a link

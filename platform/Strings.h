@@ -18,7 +18,6 @@ public:
     // still fit in memory at this size.
     static constexpr size_t MaxFileBytes = 16 * 1024 * 1024;
 
-
     TStrings() = default;
     TStrings(const TStrings&) = delete;
     TStrings& operator=(const TStrings&) = delete;

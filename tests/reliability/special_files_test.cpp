@@ -67,14 +67,16 @@ std::optional<std::string> Attribute(const fs::path& path, const char* name) {
 // owning group r, mask r, others nothing.
 std::string AccessAcl() {
     auto u16 = [](uint16_t v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
-    auto u32 = [&](uint32_t v) { return u16(static_cast<uint16_t>(v & 0xFFFF)) + u16(static_cast<uint16_t>(v >> 16)); };
+    auto u32 = [&](uint32_t v) {
+        return u16(static_cast<uint16_t>(v & 0xFFFF)) + u16(static_cast<uint16_t>(v >> 16));
+    };
     constexpr uint32_t kVersion = 2;
     constexpr uint32_t kNoId = 0xFFFFFFFF;
     enum : uint16_t { UserObj = 0x01, User = 0x02, GroupObj = 0x04, Mask = 0x10, Other = 0x20 };
     enum : uint16_t { Read = 4, ReadWrite = 6, None = 0 };
     return u32(kVersion) + u16(UserObj) + u16(ReadWrite) + u32(kNoId) + u16(User) + u16(Read) + u32(kNobody) +
-           u16(GroupObj) + u16(Read) + u32(kNoId) + u16(Mask) + u16(Read) + u32(kNoId) + u16(Other) + u16(None) +
-           u32(kNoId);
+           u16(GroupObj) + u16(Read) + u32(kNoId) + u16(Mask) + u16(Read) + u32(kNoId) + u16(Other) +
+           u16(None) + u32(kNoId);
 }
 
 // Feeds an end of file to a start that waits on a FIFO in the folder, so
@@ -155,9 +157,12 @@ void ExpectFifo(const fs::path& path) {
 
 const std::vector<TFileCase>& Cases() {
     static const std::vector<TFileCase> cases{
-        {"FifoAtFind", [](const fs::path& p) { return MakeFifo(p / "Find.txt"); },
-         {{TBox::CannotOpen, "Find.txt"}}, [](const fs::path& p) { ExpectFifo(p / "Find.txt"); }},
-        {"FifoAtReadme", [](const fs::path& p) { return MakeFifo(p / "Readme.txt"); },
+        {"FifoAtFind",
+         [](const fs::path& p) { return MakeFifo(p / "Find.txt"); },
+         {{TBox::CannotOpen, "Find.txt"}},
+         [](const fs::path& p) { ExpectFifo(p / "Find.txt"); }},
+        {"FifoAtReadme",
+         [](const fs::path& p) { return MakeFifo(p / "Readme.txt"); },
          {{TBox::CannotOpen, "Readme.txt"}},
          [](const fs::path& p) {
              ExpectFifo(p / "Readme.txt");
@@ -176,7 +181,9 @@ const std::vector<TFileCase>& Cases() {
              EXPECT_TRUE(fs::is_symlink(p / "Find.txt"));
              EXPECT_TRUE(S_ISCHR(StatOf("/dev/null").st_mode));
          },
-         "", kTypedEntry, true},
+         "",
+         kTypedEntry,
+         true},
         {"LinkToARegularFileIsWrittenThrough",
          [](const fs::path& p) {
              fs::create_directory(p / "elsewhere");
@@ -202,12 +209,16 @@ const std::vector<TFileCase>& Cases() {
              EXPECT_EQ(info.st_mode & 07777, kOddMode);
              EXPECT_EQ(Bytes(p / "Find.txt"), kNewHistory);
          },
-         "", kTypedEntry, false, true},
+         "",
+         kTypedEntry,
+         false,
+         true},
         {"AclAndExtendedAttributesKept",
          [](const fs::path& p) {
              const std::string acl = AccessAcl();
              return ::setxattr((p / "Find.txt").c_str(), "user.origin", "kept", 4, 0) == 0 &&
-                    ::setxattr((p / "Find.txt").c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+                    ::setxattr((p / "Find.txt").c_str(), "system.posix_acl_access", acl.data(), acl.size(),
+                               0) == 0;
          },
          {},
          [](const fs::path& p) {
@@ -233,7 +244,8 @@ const std::vector<TFileCase>& Cases() {
              EXPECT_EQ(names, (std::vector<std::string>{"Find-link.txt", "Find.txt", "Readme.txt"}));
          }},
         // Its owner may not write it: also root does not replace it.
-        {"ReadOnlyHistory", [](const fs::path& p) { return ::chmod((p / "Find.txt").c_str(), 0444) == 0; },
+        {"ReadOnlyHistory",
+         [](const fs::path& p) { return ::chmod((p / "Find.txt").c_str(), 0444) == 0; },
          {{TBox::CannotCreate, "Find.txt"}},
          [](const fs::path& p) {
              EXPECT_EQ(StatOf(p / "Find.txt").st_mode & 07777, 0444);
@@ -253,10 +265,16 @@ const std::vector<TFileCase>& Cases() {
              EXPECT_EQ(Bytes(p.parent_path() / "caf\xEF\xBF\xBD" / "Find.txt"), "sibling\r\n");
          },
          "caf\xE9"},
-        {"ShiftJisFolder", [](const fs::path&) { return true; }, {},
-         [](const fs::path& p) { EXPECT_EQ(Bytes(p / "Find.txt"), kNewHistory); }, Cp932(u8"履歴テスト")},
-        {"NulCrLfInAnEntry", [](const fs::path&) { return true; }, {},
-         [](const fs::path& p) { EXPECT_EQ(Bytes(p / "Find.txt"), "nulabc\r\nold entry\r\n"); }, "",
+        {"ShiftJisFolder",
+         [](const fs::path&) { return true; },
+         {},
+         [](const fs::path& p) { EXPECT_EQ(Bytes(p / "Find.txt"), kNewHistory); },
+         Cp932(u8"履歴テスト")},
+        {"NulCrLfInAnEntry",
+         [](const fs::path&) { return true; },
+         {},
+         [](const fs::path& p) { EXPECT_EQ(Bytes(p / "Find.txt"), "nulabc\r\nold entry\r\n"); },
+         "",
          std::string("nul\0a\rb\nc", 9)},
         {"SparseHistoryOf64GiB",
          [](const fs::path& p) {
