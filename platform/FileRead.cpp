@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@ bool NothingAt(const std::string& path) {
 } // namespace
 
 TFileBytes ReadRegularFile(const std::string& path, size_t maxBytes) {
+    maxBytes = std::min(maxBytes, SIZE_MAX - 1); // room for the byte past the bound
     TFileBytes result;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
