@@ -230,6 +230,24 @@ TEST_F(FilesOfLinesTest, SaveWritesOnlyOverARegularFile) {
     EXPECT_FALSE(QFileInfo::exists(Path("nowhere").c_str()));
 }
 
+// A file with a second hard link is rewritten in place; a failed rewrite
+// puts the old bytes back and leaves no copy of them.
+TEST_F(FilesOfLinesTest, FailedRewriteInPlacePutsTheOldBytesBack) {
+    const std::string path = Path("Find.txt");
+    Write(path, "old\r\n");
+    ASSERT_EQ(::link(path.c_str(), Path("link").c_str()), 0);
+    TStrings list;
+    list.Assign({"a much longer new entry"});
+    SimulateSaveFailure(true);
+    EXPECT_THROW(list.SaveToFile(path), EFCreateError);
+    EXPECT_EQ(Read(Path("link")), "old\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"Find.txt", "link"}));
+    SimulateSaveFailure(false);
+    list.SaveToFile(path);
+    EXPECT_EQ(Read(Path("link")), "a much longer new entry\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"Find.txt", "link"}));
+}
+
 TEST_F(FilesOfLinesTest, FileThatCannotBeCreatedRaisesCreateError) {
     // A regular file where the folder should be: even root cannot create it.
     Write(Path("plain"), "x");
