@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Edit.h"
+#include "platform/Exceptions.h"
 #include "platform/Label.h"
 #include "platform/Memo.h"
 #include "platform/Panel.h"
@@ -211,24 +212,34 @@ void TFrameForm::FormShow(TObject*) {
     SearchString = Edit1->Text();
     const std::string folder = ProgramFolder();
     HistoryFileName = folder + kHistoryFile;
-    // A history file that is there but cannot be read must survive the
-    // close; one that is not there yet may be created.
-    HistoryWritable = !Exists(HistoryFileName);
 
     FileName = folder + kTextFile;
     Memo1->Lines().LoadFromFile(FileName);
     FileName = HistoryFileName;
-    FindDialogBox1->FindItems->LoadFromFile(FileName);
-    HistoryWritable = true;
-    ReplaceDialogBox1->FindItems->LoadFromFile(FileName);
-    ReplaceDialogBox1->ReplaceItems->LoadFromFile(FileName);
+    TLinesFile history = ReadLinesFile(FileName);
+    HistoryRead = history.Outcome;
+    // A history cut short by a NUL byte counts as unreadable: the lists
+    // would hold only its head, and the close would write that over the rest.
+    if (history.Outcome != TLinesOutcome::Read)
+        throw EFOpenError(FullPath(FileName));
+    FindDialogBox1->FindItems->Assign(history.Lines);
+    ReplaceDialogBox1->FindItems->Assign(history.Lines);
+    ReplaceDialogBox1->ReplaceItems->Assign(std::move(history.Lines));
     FoundPos = -1;
     LastDirection = false;
 }
 
+bool TFrameForm::HistoryMayBeWritten() const {
+    if (HistoryFileName.empty())
+        return false;
+    if (!HistoryRead)
+        return !Exists(HistoryFileName);
+    return *HistoryRead == TLinesOutcome::Read || *HistoryRead == TLinesOutcome::Missing;
+}
+
 void TFrameForm::FormCloseQuery(TObject*, bool& CanClose) {
     CanClose = true;
-    if (!HistoryWritable)
+    if (!HistoryMayBeWritten())
         return;
     // A failed write is reported, and the window still closes: the old
     // file is left whole by the save.

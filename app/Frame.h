@@ -7,8 +7,10 @@
 #include "app/MemoSearchEditor.h"
 #include "editor/SearchDriver.h"
 #include "platform/Form.h"
+#include "platform/Strings.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace sd {
@@ -93,10 +95,14 @@ private:
     // Direction of the last search, true = down.
     bool& LastDirection = Search.LastDirection;
 
-    // Where the close writes the history, and whether it may: only when the
-    // history was loaded from there, or no file was there to lose.
+    // Whether the close may write the history: only over one that was
+    // taken in whole, or where there is none to lose.
+    bool HistoryMayBeWritten() const;
+
+    // Where the close writes the history, and what reading it came to
+    // (none when the start stopped before it).
     std::string HistoryFileName;
-    bool HistoryWritable = false;
+    std::optional<TLinesOutcome> HistoryRead;
 };
 
 extern TFrameForm* FrameForm;

@@ -1,16 +1,11 @@
 #include "Strings.h"
 
 #include "Exceptions.h"
-
-#include <QFile>
-#include <QSaveFile>
+#include "FileRead_p.h"
+#include "FileSave_p.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace sd {
 
@@ -19,9 +14,6 @@ namespace {
 constexpr char CR = '\r';
 constexpr char LF = '\n';
 constexpr char NUL = '\0';
-constexpr size_t ReadChunkBytes = 1 << 16;
-
-bool saveFailureSimulated = false;
 
 bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
     auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
@@ -33,21 +25,12 @@ bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
     throw Exception("List index out of bounds (" + std::to_string(index) + ")");
 }
 
-// Closes a file descriptor when it goes out of scope.
-class TFileDescriptor {
-public:
-    explicit TFileDescriptor(int fd) : FFd(fd) {}
-    ~TFileDescriptor() {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    TFileDescriptor(const TFileDescriptor&) = delete;
-    TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-    int Get() const { return FFd; }
-
-private:
-    int FFd;
-};
+// s as an entry: without the bytes that a file of lines cannot hold.
+std::string AsEntry(const std::string& s) {
+    std::string entry = s;
+    std::erase_if(entry, [](char c) { return c == NUL || c == CR || c == LF; });
+    return entry;
+}
 
 } // namespace
 
@@ -58,8 +41,9 @@ const std::string& TStrings::Strings(int index) const {
 }
 
 int TStrings::IndexOf(const std::string& s) const {
+    const std::string entry = AsEntry(s);
     for (int i = 0; i < Count(); ++i)
-        if (SameIgnoringAsciiCase(FItems[static_cast<size_t>(i)], s))
+        if (SameIgnoringAsciiCase(FItems[static_cast<size_t>(i)], entry))
             return i;
     return -1;
 }
@@ -67,7 +51,7 @@ int TStrings::IndexOf(const std::string& s) const {
 void TStrings::Insert(int index, const std::string& s) {
     if (index < 0 || index > Count())
         IndexError(index);
-    FItems.insert(FItems.begin() + index, s);
+    FItems.insert(FItems.begin() + index, AsEntry(s));
     Inserted(index);
 }
 
@@ -97,29 +81,34 @@ void TStrings::Clear() {
 }
 
 void TStrings::Assign(std::vector<std::string> items) {
+    for (std::string& item : items)
+        item = AsEntry(item);
     FItems = std::move(items);
     Reset();
 }
 
 void TStrings::LoadFromFile(const std::string& path) {
-    Assign(SplitLines(ReadTextFile(path, std::string().max_size())));
+    TLinesFile file = ReadLinesFile(path);
+    if (file.Outcome == TLinesOutcome::Missing || file.Outcome == TLinesOutcome::Unreadable)
+        throw EFOpenError(FullPath(path));
+    Assign(std::move(file.Lines));
 }
 
 void TStrings::SaveToFile(const std::string& path) const {
-    const std::string bytes = JoinLines(FItems);
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (!file.open(QIODevice::WriteOnly))
+    if (!SaveFileContent(path, JoinLines(FItems)))
         throw EFCreateError(FullPath(path));
-    const auto size = static_cast<qint64>(bytes.size());
-    // The write is buffered: a full disk may show only when the buffer goes
-    // out, and commit() would not notice that failure but rename the cut
-    // temporary file over the old one. flush() reports it.
-    if (file.write(bytes.data(), size) != size || !file.flush() || saveFailureSimulated)
-        file.cancelWriting();
-    // commit() renames the finished temporary file over the old one; after a
-    // failed or cancelled write it removes the temporary file instead.
-    if (!file.commit())
-        throw EFCreateError(FullPath(path));
+}
+
+TLinesFile ReadLinesFile(const std::string& path) {
+    const TFileBytes file = ReadRegularFile(path, TStrings::MaxFileBytes);
+    TLinesFile lines;
+    if (file.Outcome == TReadOutcome::Missing)
+        lines.Outcome = TLinesOutcome::Missing;
+    if (file.Outcome != TReadOutcome::Read || file.Bytes.size() > TStrings::MaxFileBytes)
+        return lines;
+    lines.Outcome = file.EndsAtNul ? TLinesOutcome::EndsAtNul : TLinesOutcome::Read;
+    lines.Lines = SplitLines(file.Bytes);
+    return lines;
 }
 
 std::vector<std::string> SplitLines(const std::string& bytes) {
@@ -160,38 +149,10 @@ std::string FullPath(const std::string& path) {
 }
 
 std::string ReadTextFile(const std::string& path, size_t maxBytes) {
-    TFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || S_ISDIR(info.st_mode))
+    TFileBytes file = ReadRegularFile(path, maxBytes);
+    if (file.Outcome != TReadOutcome::Read)
         throw EFOpenError(FullPath(path));
-    std::string bytes;
-    // One allocation for a regular file; the reads below still decide the size.
-    if (S_ISREG(info.st_mode) && info.st_size > 0)
-        bytes.reserve(std::min(static_cast<size_t>(info.st_size), maxBytes) + 1);
-    char chunk[ReadChunkBytes];
-    while (bytes.size() <= maxBytes) {
-        const ssize_t got = ::read(fd.Get(), chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw EFOpenError(FullPath(path));
-        if (got == 0)
-            break;
-        const size_t before = bytes.size();
-        bytes.append(chunk, static_cast<size_t>(got));
-        const size_t nul = bytes.find(NUL, before);
-        if (nul != std::string::npos) {
-            bytes.resize(nul);
-            break;
-        }
-    }
-    if (bytes.size() > maxBytes)
-        bytes.resize(maxBytes + 1);
-    return bytes;
-}
-
-void SimulateSaveFailure(bool fail) {
-    saveFailureSimulated = fail;
+    return std::move(file.Bytes);
 }
 
 } // namespace sd

@@ -12,6 +12,12 @@ namespace sd {
 
 class TStrings {
 public:
+    // The largest file of lines that LoadFromFile reads. A history that a
+    // person types never comes near it, and the reliability tests' million
+    // entries (13 MB) stay below it; the three history lists of the dialogs
+    // still fit in memory at this size.
+    static constexpr size_t MaxFileBytes = 16 * 1024 * 1024;
+
     TStrings() = default;
     TStrings(const TStrings&) = delete;
     TStrings& operator=(const TStrings&) = delete;
@@ -22,9 +28,12 @@ public:
     const std::string& operator[](int index) const { return Strings(index); }
     const std::vector<std::string>& Items() const { return FItems; }
 
-    // First entry equal to s when ASCII letter case is ignored, else -1.
+    // First entry equal to s when ASCII letter case is ignored, else -1;
+    // s is compared as it would be entered.
     int IndexOf(const std::string& s) const;
 
+    // An entry is one line of a file of lines: the NUL, CR and LF bytes
+    // that such a file cannot hold are left out of every entry that enters.
     void Add(const std::string& s) { Insert(Count(), s); }
     void Insert(int index, const std::string& s);
     void Move(int from, int to);
@@ -35,11 +44,13 @@ public:
 
     // Files of lines: entries split at CR, LF or CR LF; a final break adds no
     // entry; an empty line is an empty entry; a NUL byte ends the text.
-    // Raises EFOpenError with the full path when the file cannot be read.
+    // Raises EFOpenError with the full path when the file cannot be read
+    // (see ReadLinesFile).
     void LoadFromFile(const std::string& path);
-    // Writes each entry followed by CR LF through a temporary file and a
-    // rename, so a failed write leaves the old file whole. Raises
-    // EFCreateError with the full path when the file cannot be written.
+    // Writes each entry followed by CR LF, keeping the file's owner, mode
+    // and attributes; a failed write leaves the old file whole. Only a
+    // regular file is replaced. Raises EFCreateError with the full path
+    // when the file cannot be written.
     void SaveToFile(const std::string& path) const;
 
 protected:
@@ -53,19 +64,35 @@ private:
     std::vector<std::string> FItems;
 };
 
+// What reading a file of lines came to.
+enum class TLinesOutcome {
+    Read,       // every line of the file
+    Missing,    // nothing at the path
+    Unreadable, // not a regular file, no access, a read error, or past MaxFileBytes
+    EndsAtNul,  // the lines before a NUL byte; the bytes after it were not taken in
+};
+
+struct TLinesFile {
+    TLinesOutcome Outcome = TLinesOutcome::Unreadable;
+    std::vector<std::string> Lines;
+};
+
+// Reads a file of lines as LoadFromFile does, returning what it came to
+// instead of raising, so that a caller can decide what a later save may do.
+TLinesFile ReadLinesFile(const std::string& path);
+
 // The pure halves of LoadFromFile / SaveToFile, kept apart for tests and fuzzing.
 std::vector<std::string> SplitLines(const std::string& bytes);
 std::string JoinLines(const std::vector<std::string>& lines);
 
-// The full path of a file as the error messages name it (UTF-8).
+// The full path of a file as the error messages name it: bytes, as the
+// file system names the file.
 std::string FullPath(const std::string& path);
 // The file's bytes up to its first NUL byte, at most maxBytes + 1 of them
-// (so a caller sees that the text is too long). Raises EFOpenError with the
-// full path when the file cannot be read (missing, a folder, unreadable).
+// (so a caller sees that the text is too long). Only a regular file is
+// read, and opening it never blocks. Raises EFOpenError with the full path
+// when the file cannot be read (missing, a folder, a FIFO or device,
+// unreadable).
 std::string ReadTextFile(const std::string& path, size_t maxBytes);
-
-// For tests: while set, SaveToFile fails after writing its temporary file,
-// as a full disk would, and the old file stays whole.
-void SimulateSaveFailure(bool fail);
 
 } // namespace sd

@@ -2,14 +2,17 @@
 // operations with their hooks, and loading and saving with their errors.
 #include "codepage/Cp932Codec.h"
 #include "platform/Exceptions.h"
+#include "platform/FileSave_p.h"
 #include "platform/Strings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 using namespace sd;
 
@@ -79,6 +82,16 @@ TEST(StringsTest, ChangesReachTheHooksAfterTheListChanged) {
     EXPECT_EQ(list.Count(), 0);
     EXPECT_THROW(list.Delete(0), Exception);
     EXPECT_THROW(list.Insert(1, "z"), Exception);
+}
+
+TEST(StringsTest, EntriesLeaveOutWhatAFileOfLinesCannotHold) {
+    TStrings list;
+    list.Add(std::string("nul\0after", 9));
+    list.Insert(0, "two\r\nlines");
+    list.Assign({list[0], list[1], "lone\rcr\nlf"});
+    EXPECT_EQ(list.Items(), (Lines{"twolines", "nulafter", "lonecrlf"}));
+    // Looked up as it would be entered, so that entering it again finds it.
+    EXPECT_EQ(list.IndexOf(std::string("NUL\0AFTER", 10)), 1);
 }
 
 TEST(StringsTest, IndexOfIgnoresOnlyAsciiLetterCase) {
@@ -170,6 +183,69 @@ TEST_F(FilesOfLinesTest, FailedWriteLeavesTheOldFileWhole) {
     }
     EXPECT_EQ(Read(path), "old\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Find.txt"});
+}
+
+// What reading a file of lines comes to, for each kind of thing at the path.
+TEST_F(FilesOfLinesTest, ReadingTellsWhatItCameTo) {
+    Write(Path("lines"), "a\r\nb\r\n");
+    Write(Path("nul"), std::string("a\r\n\0b\r\n", 7));
+    Write(Path("limit"), std::string(TStrings::MaxFileBytes, 'x'));
+    Write(Path("past"), std::string(TStrings::MaxFileBytes + 1, 'x'));
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("nowhere", Path("dangling").c_str()), 0);
+    const struct {
+        const char* Name;
+        TLinesOutcome Outcome;
+        Lines Entries;
+    } cases[] = {
+        {"lines", TLinesOutcome::Read, {"a", "b"}},
+        {"nul", TLinesOutcome::EndsAtNul, {"a"}},
+        {"limit", TLinesOutcome::Read, {std::string(TStrings::MaxFileBytes, 'x')}},
+        {"past", TLinesOutcome::Unreadable, {}},
+        {"missing", TLinesOutcome::Missing, {}},
+        {"fifo", TLinesOutcome::Unreadable, {}},
+        {"dangling", TLinesOutcome::Unreadable, {}},
+        {".", TLinesOutcome::Unreadable, {}},
+    };
+    for (const auto& c : cases) {
+        const TLinesFile file = ReadLinesFile(Path(c.Name));
+        EXPECT_EQ(file.Outcome, c.Outcome) << c.Name;
+        EXPECT_TRUE(file.Lines == c.Entries) << c.Name;
+    }
+}
+
+// The save replaces only a regular file, and never through a link that
+// leads nowhere.
+TEST_F(FilesOfLinesTest, SaveWritesOnlyOverARegularFile) {
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("nowhere", Path("dangling").c_str()), 0);
+    TStrings list;
+    list.Add("a");
+    for (const char* name : {"fifo", "dangling"}) {
+        EXPECT_THROW(list.SaveToFile(Path(name)), EFCreateError) << name;
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(Path("fifo").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_FALSE(QFileInfo::exists(Path("nowhere").c_str()));
+}
+
+// A file with a second hard link is rewritten in place; a failed rewrite
+// puts the old bytes back and leaves no copy of them.
+TEST_F(FilesOfLinesTest, FailedRewriteInPlacePutsTheOldBytesBack) {
+    const std::string path = Path("Find.txt");
+    Write(path, "old\r\n");
+    ASSERT_EQ(::link(path.c_str(), Path("link").c_str()), 0);
+    TStrings list;
+    list.Assign({"a much longer new entry"});
+    SimulateSaveFailure(true);
+    EXPECT_THROW(list.SaveToFile(path), EFCreateError);
+    EXPECT_EQ(Read(Path("link")), "old\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"Find.txt", "link"}));
+    SimulateSaveFailure(false);
+    list.SaveToFile(path);
+    EXPECT_EQ(Read(Path("link")), "a much longer new entry\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"Find.txt", "link"}));
 }
 
 TEST_F(FilesOfLinesTest, FileThatCannotBeCreatedRaisesCreateError) {

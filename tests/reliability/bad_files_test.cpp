@@ -2,7 +2,8 @@
 // unreadable, binary noise, invalid code page 932, NUL bytes, lone CR or
 // LF, one line of 50 MB, a million lines, and past the memo's limit. Each
 // gives its error box or its content, the window still shows and closes,
-// and the close writes Find.txt only as it should.
+// and the close writes Find.txt only as it should: never over a history
+// that was not taken in whole.
 #include "FileOfLinesReference.h"
 #include "Unprivileged.h"
 #include "tests/app/FrameFixture.h"
@@ -174,7 +175,10 @@ TEST_P(BadFileTest, GivesItsOutcomeAndTheCloseDamagesNothing) {
         errors.push_back(U8(u8"ファイル ") + Path("Readme.txt") + U8(u8" は開けません"));
     else if (!textFits)
         errors.push_back(U8(u8"文字列の大きさが メモ の制限を越えました"));
-    const bool historyRead = textFits && history.Shape == TShape::File;
+    // A history that a NUL byte cuts short is refused as an unreadable one
+    // is: the close would otherwise write its head over the rest.
+    const bool historyRead =
+        textFits && history.Shape == TShape::File && historyBytes->find('\0') == std::string::npos;
     if (textFits && !historyRead)
         errors.push_back(U8(u8"ファイル ") + Path("Find.txt") + U8(u8" は開けません"));
     EXPECT_EQ(Errors, errors);

@@ -1,11 +1,12 @@
-// Faults while the history is written: a write error, a folder in the
-// history's place, a full disk, a folder that may not be written, and a
-// program killed in the middle of a write. Each leaves the old Find.txt
+// Faults while the history is written: a write error, a failed sync, a
+// folder in the history's place, a full disk, a folder that may not be
+// written, and a program killed in the middle of a write. Each leaves the old Find.txt
 // whole (or, after a kill, the old or the new one, never a mix), reports
 // the error, and the window still closes.
 #include "Unprivileged.h"
 #include "tests/app/FrameFixture.h"
 
+#include "platform/FileSave_p.h"
 #include "platform/Strings.h"
 
 #include <csignal>
@@ -13,9 +14,37 @@
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 
+#include <atomic>
+
 using namespace sd;
+
+namespace {
+
+// While set, every fdatasync and fsync of this process fails as on an NFS
+// server that has lost the data: the functions below stand in for the C
+// library's, for the program's own code and for Qt's alike.
+std::atomic<bool> syncFails{false};
+
+} // namespace
+
+extern "C" int fdatasync(int fd) {
+    if (syncFails) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fdatasync, fd));
+}
+
+extern "C" int fsync(int fd) {
+    if (syncFails) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -69,6 +98,11 @@ const std::vector<TFault>& Faults() {
          [](const fs::path&) {
              SimulateSaveFailure(true);
              return std::shared_ptr<void>(nullptr, [](void*) { SimulateSaveFailure(false); });
+         }},
+        {"SyncError", false,
+         [](const fs::path&) {
+             syncFails = true;
+             return std::shared_ptr<void>(nullptr, [](void*) { syncFails = false; });
          }},
         {"FolderInItsPlace", false,
          [](const fs::path& folder) {
@@ -165,6 +199,7 @@ TEST(KilledWhileWriting, LeavesTheOldOrTheNewFileNeverAMix) {
     std::uniform_int_distribution<int> delay(0, kMaxDelayMicroseconds);
     int firstSeen = 0;
     int secondSeen = 0;
+    int copiesLeft = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
@@ -192,9 +227,20 @@ TEST(KilledWhileWriting, LeavesTheOldOrTheNewFileNeverAMix) {
         secondSeen += now == second;
         ASSERT_TRUE(now == first || now == second)
             << "kill " << kill << ": the file holds " << now.size() << " bytes of neither history";
+        // A temporary copy beside the history is cleared away for the next kill.
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with("Find.txt.")) {
+                ++copiesLeft;
+                fs::remove(entry.path());
+            }
     }
     std::cout << "[          ] " << kKills << " kills: " << firstSeen << " left the first history, "
-              << secondSeen << " the second\n";
+              << secondSeen << " the second, " << copiesLeft << " a temporary copy\n";
+    // The new history is written nameless and named only for its link and
+    // its rename, the last two system calls of a save: a kill seldom lands
+    // there (about one in a hundred), while a copy named from the start
+    // would be there for most of the save.
+    EXPECT_LE(copiesLeft, kKills / 4) << "kills left copies of the history behind";
 }
 
 } // namespace
