@@ -1,6 +1,7 @@
 #include "ComboBox.h"
 
 #include "codepage/Cp932Codec.h"
+#include "TextEntry_p.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -130,6 +131,7 @@ TComboBox::TComboBox(TComponent* AOwner)
     combo->setCompleter(nullptr);
     p->Combo = combo;
     p->Edit = combo->lineEdit();
+    p->Edit->setValidator(new TCp932Validator(p->Edit));
     QObject::disconnect(p->Edit, &QLineEdit::editingFinished, combo, nullptr);
 
     QObject::connect(p->Edit, &QLineEdit::textEdited, combo, [this] {

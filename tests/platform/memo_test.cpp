@@ -266,9 +266,10 @@ TEST_F(MemoTest, UserEditsKeepTheCachedTextTrue) {
 TEST_F(MemoTest, SetTextShowsWhatItWasGivenWhereTheWidgetHeldACharacterWithoutItsCode) {
     // "é" has no code page 932 form: the text reads "?" for it, and a text
     // set from that shows "?" there, though the rest of the text is equal.
+    // The user cannot enter it (see the text entry test); the widget's own
+    // cursor can.
     memo.SetText("ab\r\ncd");
-    Edit()->setFocus();
-    QTest::sendKeyEvent(QTest::Click, Edit(), Qt::Key_unknown, QStringLiteral("\u00e9"), Qt::NoModifier);
+    Edit()->textCursor().insertText(QStringLiteral("\u00e9"));
     EXPECT_EQ(memo.Text(), "?ab\r\ncd");
     memo.SetText("?ab\r\ncdx");
     EXPECT_EQ(Edit()->toPlainText(), QStringLiteral("?ab\ncdx"));
@@ -298,7 +299,7 @@ TEST_F(MemoTest, LargeWorkShowsTheBusyCursorUntilItIsDone) {
 TEST_F(MemoTest, OffsetsInALongLineMoveToTheCharacterStart) {
     // One line of 8,000 times "a 検 ｶ" (4 bytes, 3 characters), long enough
     // for the memo's index of boundaries; then again with a character of
-    // two UTF-16 units (one byte, "?") typed at its start.
+    // two UTF-16 units (one byte, "?") put at its start.
     std::string line;
     for (int i = 0; i < 8000; ++i)
         line += "a" + Ken + Ka;
@@ -318,10 +319,9 @@ TEST_F(MemoTest, OffsetsInALongLineMoveToTheCharacterStart) {
                 << "offset " << offset << " shift " << shift;
         }
         EXPECT_EQ(memo.LineIndex(1), 32002 + shift);
+        // The user cannot enter such a character; the widget's own cursor can.
         memo.SetSelStart(0);
-        Edit()->setFocus();
-        QTest::sendKeyEvent(QTest::Click, Edit(), Qt::Key_unknown, QString::fromUtf16(u"\U0001F600"),
-                            Qt::NoModifier);
+        Edit()->textCursor().insertText(QString::fromUtf16(u"\U0001F600"));
         ASSERT_NO_FATAL_FAILURE(ExpectConsistent());
     }
 }
