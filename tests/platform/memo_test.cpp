@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -266,10 +267,10 @@ TEST_F(MemoTest, UserEditsKeepTheCachedTextTrue) {
 TEST_F(MemoTest, SetTextShowsWhatItWasGivenWhereTheWidgetHeldACharacterWithoutItsCode) {
     // "é" has no code page 932 form: the text reads "?" for it, and a text
     // set from that shows "?" there, though the rest of the text is equal.
-    // The user cannot enter it (see the text entry test); the widget's own
-    // cursor can.
+    // The user cannot enter it (see the text entry test); a cursor of the
+    // widget's document can.
     memo.SetText("ab\r\ncd");
-    Edit()->textCursor().insertText(QStringLiteral("\u00e9"));
+    QTextCursor(Edit()->document()).insertText(QStringLiteral("\u00e9"));
     EXPECT_EQ(memo.Text(), "?ab\r\ncd");
     memo.SetText("?ab\r\ncdx");
     EXPECT_EQ(Edit()->toPlainText(), QStringLiteral("?ab\ncdx"));
@@ -319,9 +320,9 @@ TEST_F(MemoTest, OffsetsInALongLineMoveToTheCharacterStart) {
                 << "offset " << offset << " shift " << shift;
         }
         EXPECT_EQ(memo.LineIndex(1), 32002 + shift);
-        // The user cannot enter such a character; the widget's own cursor can.
-        memo.SetSelStart(0);
-        Edit()->textCursor().insertText(QString::fromUtf16(u"\U0001F600"));
+        // The user cannot enter such a character; a cursor of the widget's
+        // document can.
+        QTextCursor(Edit()->document()).insertText(QString::fromUtf16(u"\U0001F600"));
         ASSERT_NO_FATAL_FAILURE(ExpectConsistent());
     }
 }
