@@ -224,6 +224,10 @@ char32_t NextUtf8(std::string_view text, size_t& i) {
 
 } // namespace
 
+bool HasCp932Form(char32_t c) {
+    return c < kUtf16Units && Tables().code[c] != kNoCode;
+}
+
 std::u16string Cp932ToUtf16(std::string_view bytes) {
     std::u16string text(bytes.size(), u'\0');
     size_t length = 0;

@@ -16,6 +16,10 @@ namespace sd {
 // The stand-in of a byte that forms no character is this code point plus the byte.
 inline constexpr char16_t Cp932NoCharacterBase = 0xF780;
 
+// Whether the character has a code page 932 form (a stand-in for a byte
+// that forms no character has one: that byte).
+bool HasCp932Form(char32_t c);
+
 std::u16string Cp932ToUtf16(std::string_view bytes);
 std::string Utf16ToCp932(std::u16string_view text);
 

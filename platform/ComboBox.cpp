@@ -1,12 +1,17 @@
 #include "ComboBox.h"
 
 #include "codepage/Cp932Codec.h"
+#include "TextEntry_p.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
+
+#include <optional>
+#include <utility>
 
 namespace sd {
 
@@ -87,6 +92,12 @@ struct TComboBox::Private {
     // exactly.
     std::string Bytes;
     QString ShownText;
+    // Enter pressed in the open list, while Qt's popup picks the item.
+    struct ListKey {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+    };
+    std::optional<ListKey> EnterInList;
 
     EditState Save() const { return {Edit->text(), Edit->cursorPosition()}; }
 
@@ -120,6 +131,7 @@ TComboBox::TComboBox(TComponent* AOwner)
     combo->setCompleter(nullptr);
     p->Combo = combo;
     p->Edit = combo->lineEdit();
+    p->Edit->setValidator(new TCp932Validator(p->Edit));
     QObject::disconnect(p->Edit, &QLineEdit::editingFinished, combo, nullptr);
 
     QObject::connect(p->Edit, &QLineEdit::textEdited, combo, [this] {
@@ -130,6 +142,7 @@ TComboBox::TComboBox(TComponent* AOwner)
         });
     });
     QObject::connect(combo, &QComboBox::activated, combo, [this](int index) {
+        const std::optional<Private::ListKey> enter = std::exchange(p->EnterInList, std::nullopt);
         // Qt has already put the item's text into the edit field.
         p->ItemIndex = index;
         p->Bytes = p->List.Strings(index);
@@ -138,11 +151,33 @@ TComboBox::TComboBox(TComponent* AOwner)
             if (OnChange)
                 OnChange(this);
         });
+        // Enter in the list picks and then acts as Enter in the field: one
+        // key press that searches for the picked text.
+        if (enter) {
+            QKeyEvent key(QEvent::KeyPress, enter->Key, enter->Modifiers);
+            DispatchKeyDown(this, OnKeyDown, &key);
+        }
     });
     // The keys arrive at the combo box, which passes them on to its edit.
     FilterEvents(combo, [this](QEvent* event) {
         return event->type() == QEvent::KeyPress &&
                DispatchKeyDown(this, OnKeyDown, static_cast<QKeyEvent*>(event));
+    });
+    // The open list is part of the combo box: its keys run OnKeyDown too.
+    // Qt's popup picks the item on Enter when the key is offered as a
+    // shortcut, before any key press, and swallows it; the key-down of that
+    // Enter follows the pick (above). The pick comes within the key's
+    // delivery, so the note of the key is dropped once that is over.
+    FilterEvents(combo->view(), [this](QEvent* event) {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            p->EnterInList = Private::ListKey{static_cast<Qt::Key>(key->key()), key->modifiers()};
+            QTimer::singleShot(0, p->Combo, [this] { p->EnterInList.reset(); });
+            return false;
+        }
+        return event->type() == QEvent::KeyPress && DispatchKeyDown(this, OnKeyDown, key);
     });
     ApplyFocusPolicy();
 }

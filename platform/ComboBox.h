@@ -37,8 +37,10 @@ public:
     void SetFocus();
 
     TNotifyEvent OnChange;
-    // Every key pressed while it has the focus, before the key is handled;
-    // Enter and keypad Enter arrive as VK_RETURN whatever the modifiers.
+    // Every key pressed while it has the focus (the open list included),
+    // before the key is handled; Enter and keypad Enter arrive as VK_RETURN
+    // whatever the modifiers. Enter in the open list picks the highlighted
+    // item first (OnChange) and then arrives here, as one key press.
     TKeyEvent OnKeyDown;
 
     // For tests: the edit field.

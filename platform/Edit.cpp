@@ -1,6 +1,7 @@
 #include "Edit.h"
 
 #include "codepage/Cp932Codec.h"
+#include "TextEntry_p.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@ struct TEdit::Private {
 
 TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, new QLineEdit), p(std::make_unique<Private>()) {
     auto* edit = static_cast<QLineEdit*>(Widget());
+    edit->setValidator(new TCp932Validator(edit));
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this] {
         if (p->Assigning)
             return;

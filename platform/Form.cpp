@@ -6,10 +6,16 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFont>
+#include <QGuiApplication>
+#include <QMargins>
+#include <QScreen>
 #include <QSize>
 #include <QWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace sd {
 
@@ -47,7 +53,27 @@ struct TForm::Private {
         QSize Client;
     };
     std::optional<FrameWish> WantedFrameSize;
+    // The frame's width on each side, as last seen while the window was
+    // framed: Qt forgets it while the window is hidden, and before the
+    // first show nobody knows it.
+    QMargins Frame;
+    // Shown before its frame was known: the frame may still push it off the
+    // screen once the window manager has framed it.
+    bool FitPending = false;
 };
+
+namespace {
+
+// The available area of the screen that holds the point, or of the
+// primary screen when none does.
+QRect AvailableArea(QPoint point) {
+    const QScreen* screen = QGuiApplication::screenAt(point);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+} // namespace
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, new FormWindow), p(std::make_unique<Private>()) {
     auto* window = static_cast<FormWindow*>(Widget());
@@ -64,6 +90,7 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, new FormWindow), p(std::m
         case QEvent::Resize:
         case QEvent::WindowStateChange:
             ApplyWantedFrameSize();
+            FollowFrame();
             break;
         default:
             break;
@@ -162,6 +189,54 @@ void TForm::ApplyWantedFrameSize() {
     ApplyClientSize(client.width(), client.height());
 }
 
+void TForm::FollowFrame() {
+    QWidget* window = Widget();
+    if (!window->isVisible())
+        return;
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    if (frame == client)
+        return;
+    p->Frame = QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                        frame.bottom() - client.bottom());
+    if (std::exchange(p->FitPending, false))
+        FitToScreen();
+}
+
+void TForm::FitToScreen() {
+    QWidget* window = Widget();
+    const QPoint place = window->pos();
+    const QRect area = AvailableArea(place);
+    if (area.isEmpty())
+        return;
+    // A window the user may resize is made small enough to fit whole.
+    if (FBorderStyle == TBorderStyle::bsSizeable) {
+        const QSize largest = area.size().shrunkBy(p->Frame);
+        const QSize client = window->size().boundedTo(largest);
+        if (client != window->size())
+            ApplyClientSize(client.width(), client.height());
+    }
+    const QSize outer = window->size().grownBy(p->Frame);
+    const QPoint fitted(std::max(area.left(), std::min(place.x(), area.right() + 1 - outer.width())),
+                        std::max(area.top(), std::min(place.y(), area.bottom() + 1 - outer.height())));
+    if (fitted != place)
+        window->move(fitted);
+}
+
+void TForm::PlaceBeforeShow() {
+    QWidget* window = Widget();
+    // Fitted with the frame as last seen; a frame not seen yet is fitted
+    // again once the window manager has made it.
+    FitToScreen();
+    p->FitPending = p->Frame.isNull();
+    // Once the window manager has moved a window (the user dragged it), Qt
+    // takes a move of the hidden window for its client area, and it opens
+    // that far up and left of its place. Placing the frame itself through
+    // the native window keeps the position the frame's.
+    if (QWindow* handle = window->windowHandle())
+        handle->setFramePosition(window->pos());
+}
+
 void TForm::Show() {
     QWidget* window = Widget();
     const bool wasVisible = window->isVisible();
@@ -177,6 +252,10 @@ void TForm::Show() {
             OnShow(this);
     }
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    if (wasVisible)
+        FitToScreen(); // it may have grown while open
+    else
+        PlaceBeforeShow();
     window->show();
     // Some platforms know the frame as soon as the window is shown.
     ApplyWantedFrameSize();

@@ -33,7 +33,10 @@ public:
     void SetSize(int32_t width, int32_t height);
 
     // Shows and raises the window; OnShow runs first on a hidden-to-visible
-    // change, before the window is drawn.
+    // change, before the window is drawn. The window keeps the place given
+    // to it (Left, Top: its frame's top-left) as far as it fits the screen's
+    // available area, and is moved only as far as needed to fit; a sizeable
+    // window larger than that area is made smaller.
     void Show();
     void Hide();
     // Runs OnClose with the action preset to hide (also on a hidden window)
@@ -58,6 +61,11 @@ private:
     void ApplyWindowKind();
     void ApplyClientSize(int32_t width, int32_t height);
     void ApplyWantedFrameSize();
+    void PlaceBeforeShow();
+    void FollowFrame();
+    // Moves the frame only as far as needed to lie in the screen's
+    // available area (its top-left wins when it is larger).
+    void FitToScreen();
 
     struct Private;
     std::unique_ptr<Private> p;

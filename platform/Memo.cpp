@@ -4,8 +4,11 @@
 #include "Exceptions.h"
 #include "MemoText.h"
 #include "Strings.h"
+#include "TextEntry_p.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextBlock>
@@ -57,18 +60,47 @@ QString Decode(std::string_view bytes) {
 
 // The Qt widget. Shift+Enter would insert a line separator inside a block,
 // a break with no code page 932 form: it makes a plain line break instead.
+// A character without a code page 932 form does not enter, whether typed,
+// pasted, dropped or committed by an input method.
 class TMemoEdit : public QPlainTextEdit {
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (enter && (event->modifiers() & Qt::ShiftModifier)) {
-            QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
-                            event->text(), event->isAutoRepeat(), static_cast<ushort>(event->count()));
+        const QString kept = WithCp932FormOnly(event->text());
+        if (kept.size() != event->text().size() && kept.isEmpty()) {
+            event->accept();
+            return;
+        }
+        if ((enter && (event->modifiers() & Qt::ShiftModifier)) || kept.size() != event->text().size()) {
+            const Qt::KeyboardModifiers modifiers =
+                enter ? event->modifiers() & ~Qt::ShiftModifier : event->modifiers();
+            QKeyEvent plain(event->type(), event->key(), modifiers, kept, event->isAutoRepeat(),
+                            static_cast<ushort>(event->count()));
             QPlainTextEdit::keyPressEvent(&plain);
             event->setAccepted(plain.isAccepted());
             return;
         }
         QPlainTextEdit::keyPressEvent(event);
+    }
+    void inputMethodEvent(QInputMethodEvent* event) override {
+        const QString kept = WithCp932FormOnly(event->commitString());
+        if (kept.size() == event->commitString().size()) {
+            QPlainTextEdit::inputMethodEvent(event);
+            return;
+        }
+        QInputMethodEvent filtered(event->preeditString(), event->attributes());
+        filtered.setCommitString(kept, event->replacementStart(), event->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&filtered);
+        event->setAccepted(filtered.isAccepted());
+    }
+    void insertFromMimeData(const QMimeData* source) override {
+        if (!source->hasText()) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        QMimeData text;
+        text.setText(WithCp932FormOnly(source->text()));
+        QPlainTextEdit::insertFromMimeData(&text);
     }
 };
 

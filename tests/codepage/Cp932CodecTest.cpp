@@ -50,6 +50,10 @@ TEST(Cp932CodecTest, CharacterWithoutCodeBecomesQuestionMark) {
     EXPECT_EQ(Utf16ToCp932(u"a\u00E9b"), "a?b");
     EXPECT_EQ(Utf16ToCp932(u"\U0001F600"), "?"); // one character, two units
     EXPECT_EQ(Utf16ToCp932(std::u16string(1, char16_t{0xD800}) + u"x"), "?x");
+    for (const char32_t c : {U'\u00E9', U'\u20AC', U'\uD55C', U'\U0001F600', char32_t{0xD800}})
+        EXPECT_FALSE(HasCp932Form(c)) << static_cast<unsigned>(c);
+    for (const char32_t c : {U'?', U'a', U'\0', U'\u691C', U'\uFF76', char32_t{Cp932NoCharacterBase + 0x81}})
+        EXPECT_TRUE(HasCp932Form(c)) << static_cast<unsigned>(c);
     EXPECT_EQ(Utf8ToCp932("\U0001F600"), "?");
     // Each byte of an ill-formed UTF-8 sequence.
     EXPECT_EQ(Utf8ToCp932("\xE6\xA4"

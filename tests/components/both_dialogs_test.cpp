@@ -5,6 +5,9 @@
 
 #include "platform/Application.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <functional>
 
 using namespace sd;
@@ -364,6 +367,21 @@ TYPED_TEST(BothDialogs, PositionIsTheScreenCentreUntilSetPosition) {
     d->SetSize(20); // the layout does not move the window
     EXPECT_EQ(d->DialogForm->Left(), 15);
     EXPECT_EQ(d->DialogForm->Top(), 25);
+}
+
+TYPED_TEST(BothDialogs, AtSizeTwentyTheCentredWindowMovesOnlyAsFarAsNeededToFitTheScreen) {
+    // Opened as the test program opens it: the corner at the screen's centre.
+    auto* d = this->Dialog;
+    d->OnShow = [d](TObject*) { d->SetPosition(TPoint{Screen->Width() / 2, Screen->Height() / 2}); };
+    d->SetSize(20);
+    this->Open();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = d->DialogForm->Widget()->frameGeometry();
+    ASSERT_GT(frame.width(), area.width() / 2) << "the window must be too wide to fit at the centre";
+    EXPECT_TRUE(area.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height();
+    EXPECT_EQ(frame.right(), area.right());
+    EXPECT_EQ(d->DialogForm->Top(), Screen->Height() / 2);
 }
 
 TYPED_TEST(BothDialogs, SizeOutsideTenToTwentyIsIgnored) {

@@ -86,4 +86,73 @@ expected=$(printf 'one\ntwo\nalpha\nbeta\n' | cp932 | od -An -tx1)
 actual=$(od -An -tx1 "$work/app/Find.txt")
 [ "$actual" = "$expected" ] || fail "Find.txt after SIGTERM:$actual"
 
+# ---- 3: a dialog dragged away opens at its first place again; Enter in the
+#         open drop-down list picks the entry and searches for it ----------
+
+# client_corner WINDOW: the top-left of the client area on the screen, "X Y".
+client_corner() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }'
+}
+corner_is() { [ "$(client_corner "$1")" = "$2" ]; }
+corner_is_not() { [ "$(client_corner "$1")" != "$2" ]; }
+find_dialog_closed() { [ -z "$(window_named '^検索$')" ]; }
+
+# drag_title_bar WINDOW: drags the window by its title bar, 100 right and 60 down.
+drag_title_bar() {
+    local x y
+    read -r x y < <(client_corner "$1")
+    xdotool mousemove $((x + 50)) $((y - 10))
+    sleep 0.2
+    xdotool mousedown 1
+    sleep 0.2
+    xdotool mousemove $((x + 80)) $((y + 10))
+    sleep 0.2
+    xdotool mousemove $((x + 150)) $((y + 50))
+    sleep 0.2
+    xdotool mouseup 1
+}
+
+printf 'one\nString\ntwo\n' | cp932 >"$work/app/Find.txt"
+start_program
+dialog=$(open_dialog "${button_find_dialog[@]}" '^検索$')
+wait_until 5 corner_is_not "$dialog" "0 0" || fail "the find dialog was not placed"
+sleep 0.3
+first=$(client_corner "$dialog")
+drag_title_bar "$dialog"
+wait_until 5 corner_is_not "$dialog" "$first" || fail "the drag did not move the find dialog"
+click "$dialog" "${find_cancel[@]}"
+wait_until 5 find_dialog_closed || fail "キャンセル did not close the find dialog"
+dialog=$(open_dialog "${button_find_dialog[@]}" '^検索$')
+wait_until 5 corner_is "$dialog" "$first" ||
+    fail "the find dialog reopened at $(client_corner "$dialog"), first at $first"
+
+# The list holds one, String, two; its highlight starts on the first entry.
+xdotool type --delay 20 zz
+xdotool key --clearmodifiers alt+Down
+sleep 0.3
+xdotool key --delay 50 Down Down Return
+expect_caption "$plain --- 2 行 8 列目に見つかりました。"
+wmctrl -i -c "$main"
+expect_exit "after the drop-down list"
+
+# ---- 4: at twice the scale the windows do not fit the screen; they are
+#         moved (the main window also made smaller) to fit it ---------------
+
+# frame_on_screen WINDOW: the window manager's frame lies on the 1024x768 screen.
+frame_on_screen() {
+    local frame
+    frame=$(xwininfo -tree -id "$1" | awk '/Parent window id/ { print $4 }')
+    xwininfo -id "$frame" | awk '
+        /Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+        /Width:/ { w = $2 } /Height:/ { h = $2 } /Border width:/ { b = $3 }
+        END { exit !(x >= 0 && y >= 0 && x + w + 2 * b <= 1024 && y + h + 2 * b <= 768) }'
+}
+
+QT_SCALE_FACTOR=2 start_program
+wait_until 5 frame_on_screen "$main" || fail "the main window runs off the screen at scale 2"
+dialog=$(open_dialog $((2 * button_find_dialog[0])) $((2 * button_find_dialog[1])) '^検索$')
+wait_until 5 frame_on_screen "$dialog" || fail "the find dialog runs off the screen at scale 2"
+wmctrl -i -c "$main"
+expect_exit "at scale 2"
+
 echo "e2e: all flows passed"

@@ -93,6 +93,7 @@ button_down=(136 52)
 find_combo=(230 18)
 find_add_check=(16 88)
 find_next=(346 50)
+find_cancel=(346 82)
 replace_replace_combo=(230 46)
 replace_all=(350 130)
 

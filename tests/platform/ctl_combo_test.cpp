@@ -276,6 +276,42 @@ TEST_F(ComboTest, EnterReachesOnKeyDownOnceAndInsertsNothing) {
     EXPECT_EQ(Log, "");
 }
 
+TEST_F(ComboTest, EnterInTheOpenListPicksTheItemAndThenReachesOnKeyDown) {
+    Combo->OnKeyDown = [this](TObject* Sender, uint16_t& Key, TShiftState Shift) {
+        EXPECT_EQ(Sender, Combo);
+        Log += "OnKeyDown " + std::to_string(Key) + " shift=" + std::to_string(Shift) + " " + Combo->Text() + "\n";
+    };
+    Fill({"p", "q", "r"});
+    ShowFocused();
+    QTest::keyClicks(QApplication::focusWidget(), "zz");
+    Log.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView* view = static_cast<QComboBox*>(Combo->Widget())->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    ASSERT_EQ(QApplication::focusWidget(), view);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_FALSE(view->isVisible());
+    // Qt's list starts at the first item; the modifier keys are keys too.
+    EXPECT_EQ(Log, "OnKeyDown 18 shift=2 zz\n"
+                   "OnKeyDown 40 shift=2 zz\n"
+                   "OnKeyDown 40 shift=0 zz\n"
+                   "OnKeyDown 40 shift=0 zz\n"
+                   "OnKeyDown 16 shift=1 zz\n"
+                   "OnChange r\n"
+                   "OnKeyDown 13 shift=1 r\n");
+    EXPECT_EQ(Combo->ItemIndex(), 2);
+
+    // A pick with the mouse afterwards is no key press.
+    Log.clear();
+    QTest::qWait(0);
+    static_cast<QComboBox*>(Combo->Widget())->showPopup();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+    EXPECT_EQ(Log, "OnChange q\n");
+}
+
 TEST_F(ComboTest, KeyDownThatClearsTheKeySwallowsIt) {
     Combo->OnKeyDown = [](TObject*, uint16_t& Key, TShiftState) {
         if (Key == 'A')

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -252,6 +254,40 @@ TEST(FormSize, SetSizeIsTheOuterSizeOnceTheWindowHasItsFrame) {
         // On a framed window the outer size takes at once.
         form.SetSize(700, 500);
         EXPECT_EQ(QSize(form.Width(), form.Height()), QSize(700, 500));
+    }
+}
+
+TEST(FormPlace, AWindowThatDoesNotFitTheScreenIsMovedOnlyAsFarAsNeeded) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* Name;
+        TBorderStyle Border;
+        QPoint Place;
+        QSize Outer;
+        QPoint Expected; // the frame's top-left; the frame fits the area
+    } cases[] = {
+        {"a dialog that fits stays", TBorderStyle::bsDialog, {100, 50}, {300, 200}, {100, 50}},
+        {"a dialog past the right and bottom edges", TBorderStyle::bsDialog, area.center(), {700, 500},
+         {area.right() + 1 - 700, area.bottom() + 1 - 500}},
+        {"a dialog before the left and top edges", TBorderStyle::bsDialog, {-40, -30}, {300, 200}, area.topLeft()},
+        {"a main window larger than the screen is made smaller", TBorderStyle::bsSizeable, {201, 115},
+         area.size() + QSize(200, 100), area.topLeft()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TForm form(nullptr);
+        form.SetBorderStyle(c.Border);
+        form.SetLeft(c.Place.x());
+        form.SetTop(c.Place.y());
+        form.SetSize(c.Outer.width(), c.Outer.height());
+        form.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+        const QRect frame = form.Widget()->frameGeometry();
+        EXPECT_EQ(frame.topLeft(), c.Expected);
+        EXPECT_TRUE(area.contains(frame)) << frame.width() << "x" << frame.height();
+        if (c.Border == TBorderStyle::bsDialog) {
+            EXPECT_EQ(frame.size(), c.Outer);
+        }
     }
 }
 

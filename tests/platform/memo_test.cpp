@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -266,9 +267,10 @@ TEST_F(MemoTest, UserEditsKeepTheCachedTextTrue) {
 TEST_F(MemoTest, SetTextShowsWhatItWasGivenWhereTheWidgetHeldACharacterWithoutItsCode) {
     // "é" has no code page 932 form: the text reads "?" for it, and a text
     // set from that shows "?" there, though the rest of the text is equal.
+    // The user cannot enter it (see the text entry test); a cursor of the
+    // widget's document can.
     memo.SetText("ab\r\ncd");
-    Edit()->setFocus();
-    QTest::sendKeyEvent(QTest::Click, Edit(), Qt::Key_unknown, QStringLiteral("\u00e9"), Qt::NoModifier);
+    QTextCursor(Edit()->document()).insertText(QStringLiteral("\u00e9"));
     EXPECT_EQ(memo.Text(), "?ab\r\ncd");
     memo.SetText("?ab\r\ncdx");
     EXPECT_EQ(Edit()->toPlainText(), QStringLiteral("?ab\ncdx"));
@@ -298,7 +300,7 @@ TEST_F(MemoTest, LargeWorkShowsTheBusyCursorUntilItIsDone) {
 TEST_F(MemoTest, OffsetsInALongLineMoveToTheCharacterStart) {
     // One line of 8,000 times "a 検 ｶ" (4 bytes, 3 characters), long enough
     // for the memo's index of boundaries; then again with a character of
-    // two UTF-16 units (one byte, "?") typed at its start.
+    // two UTF-16 units (one byte, "?") put at its start.
     std::string line;
     for (int i = 0; i < 8000; ++i)
         line += "a" + Ken + Ka;
@@ -318,10 +320,9 @@ TEST_F(MemoTest, OffsetsInALongLineMoveToTheCharacterStart) {
                 << "offset " << offset << " shift " << shift;
         }
         EXPECT_EQ(memo.LineIndex(1), 32002 + shift);
-        memo.SetSelStart(0);
-        Edit()->setFocus();
-        QTest::sendKeyEvent(QTest::Click, Edit(), Qt::Key_unknown, QString::fromUtf16(u"\U0001F600"),
-                            Qt::NoModifier);
+        // The user cannot enter such a character; a cursor of the widget's
+        // document can.
+        QTextCursor(Edit()->document()).insertText(QString::fromUtf16(u"\U0001F600"));
         ASSERT_NO_FATAL_FAILURE(ExpectConsistent());
     }
 }
