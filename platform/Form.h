@@ -46,6 +46,14 @@ public:
     bool Visible() const;
     bool Minimized() const;
 
+    // Binds the window to a widget of a Qt program (nullptr unbinds): the
+    // window then belongs to that widget's window. It stays above that
+    // window only (fsStayOnTop, too, means above it and no longer above
+    // every application), never keeps the event loop running by itself,
+    // and when the widget is destroyed this form is destroyed with it.
+    void SetOwnerWidget(QWidget* widget);
+    QWidget* OwnerWidget() const;
+
     TNotifyEvent OnShow;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
@@ -56,6 +64,7 @@ protected:
 
 private:
     void ApplyWindowKind();
+    void ApplyOwnerWindow();
     void ApplyClientSize(int32_t width, int32_t height);
     void ApplyWantedFrameSize();
 
