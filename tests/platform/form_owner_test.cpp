@@ -1,6 +1,5 @@
 // A form bound to a widget of a Qt program belongs to that widget's window.
-#include "platform/Application.h"
-#include "platform/Form.h"
+#include "OwnedDialog.h"
 
 #include <QPointer>
 #include <QTest>
@@ -15,24 +14,6 @@ using namespace sd;
 
 namespace {
 
-// A dialog window as the components make theirs.
-TForm* NewDialog() {
-    auto* form = new TForm(Application);
-    form->SetBorderStyle(TBorderStyle::bsDialog);
-    form->SetFormStyle(TFormStyle::fsStayOnTop);
-    return form;
-}
-
-// Tells when a form is destroyed: a component the form owns.
-class TGoneWatch : public TComponent {
-public:
-    TGoneWatch(TComponent* AOwner, bool& gone) : TComponent(AOwner), FGone(gone) {}
-    ~TGoneWatch() override { FGone = true; }
-
-private:
-    bool& FGone;
-};
-
 QWindow* TransientParent(const TForm& form) {
     QWindow* handle = form.Widget()->windowHandle();
     return handle ? handle->transientParent() : nullptr;
@@ -43,7 +24,7 @@ TEST(FormOwner, ABoundDialogStaysAboveItsOwnersWindowOnly) {
     auto* editor = new QWidget(&mainWindow);
     mainWindow.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
-    std::unique_ptr<TForm> dialog(NewDialog());
+    std::unique_ptr<TForm> dialog(NewOwnedDialog());
 
     dialog->SetOwnerWidget(editor);
     dialog->Show();
@@ -66,7 +47,7 @@ TEST(FormOwner, TheDialogFollowsItsOwnerIntoAnotherWindow) {
     first.show();
     second.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
-    std::unique_ptr<TForm> dialog(NewDialog());
+    std::unique_ptr<TForm> dialog(NewOwnedDialog());
     dialog->SetOwnerWidget(editor);
     dialog->Show();
     dialog->Hide();
@@ -80,7 +61,7 @@ TEST(FormOwner, TheDialogGoesWithItsOwner) {
     QWidget mainWindow;
     auto* editor = new QWidget(&mainWindow);
     mainWindow.show();
-    TForm* dialog = NewDialog();
+    TForm* dialog = NewOwnedDialog();
     bool gone = false;
     new TGoneWatch(dialog, gone);
     dialog->SetOwnerWidget(editor);

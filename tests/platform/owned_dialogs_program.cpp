@@ -10,16 +10,12 @@
 //
 // Exits 0 when the event loop ended by itself; writes nothing to stderr
 // unless something is wrong.
-#include "platform/Application.h"
-#include "platform/Button.h"
-#include "platform/ComboBox.h"
-#include "platform/Form.h"
+#include "OwnedDialog.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTimer>
 
 #include <cstdio>
 #include <string>
@@ -27,34 +23,6 @@
 using namespace sd;
 
 namespace {
-
-// A dialog window as the components build theirs: owned by the application
-// object, a fixed frame, on top, with a combo box and a button.
-TForm* NewDialog() {
-    auto* form = new TForm(Application);
-    form->SetBorderStyle(TBorderStyle::bsDialog);
-    form->SetFormStyle(TFormStyle::fsStayOnTop);
-    form->SetClientWidth(240);
-    form->SetClientHeight(80);
-    form->SetCaption("Owned dialog");
-    auto* combo = new TComboBox(form);
-    combo->SetParent(form);
-    combo->SetBounds(8, 8, 224, 20);
-    auto* button = new TButton(form);
-    button->SetParent(form);
-    button->SetBounds(8, 40, 75, 21);
-    return form;
-}
-
-// Tells when a form is destroyed: a component the form owns.
-class TGoneWatch : public TComponent {
-public:
-    TGoneWatch(TComponent* AOwner, bool& gone) : TComponent(AOwner), FGone(gone) {}
-    ~TGoneWatch() override { FGone = true; }
-
-private:
-    bool& FGone;
-};
 
 int Fail(const char* message) {
     std::fprintf(stderr, "FAIL: %s\n", message);
@@ -76,8 +44,8 @@ int main(int argc, char** argv) {
     mainWindow.setCentralWidget(editor);
     mainWindow.show();
 
-    TForm* findDialog = NewDialog();
-    TForm* replaceDialog = NewDialog();
+    TForm* findDialog = NewOwnedDialog();
+    TForm* replaceDialog = NewOwnedDialog();
     bool findGone = false;
     bool replaceGone = false;
     new TGoneWatch(findDialog, findGone);
@@ -93,7 +61,7 @@ int main(int argc, char** argv) {
         if (!findGone || !replaceGone)
             return Fail("the dialogs stayed when their owner went");
         // Another dialog, open when the main window closes.
-        findDialog = NewDialog();
+        findDialog = NewOwnedDialog();
         findDialog->SetOwnerWidget(&mainWindow);
         findDialog->Show();
     }

@@ -10,45 +10,13 @@
 # Usage: owned_dialogs_test.sh PATH/TO/owned_dialogs_program
 set -euo pipefail
 
-program=$1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds.
-wait_until() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-wait_until 10 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
-# Qt warns on stderr about a missing runtime folder.
+program=$(readlink -f "$1")
+# shellcheck source=../e2e/x11-session.sh
+source "$(dirname "$0")/../e2e/x11-session.sh"
+start_display
+# Qt warns on stderr when it has no runtime folder.
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
-openbox >/dev/null 2>&1 &
-pids+=($!)
-wait_until 10 wmctrl -m || fail "openbox did not start"
 
 exited() { ! kill -0 "$1" 2>/dev/null || [ "$(ps -o stat= -p "$1" | cut -c1)" = Z ]; }
 
