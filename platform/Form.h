@@ -50,7 +50,8 @@ public:
     // window then belongs to that widget's window. It stays above that
     // window only (fsStayOnTop, too, means above it and no longer above
     // every application), never keeps the event loop running by itself,
-    // and when the widget is destroyed this form is destroyed with it.
+    // and when the widget is destroyed this form is destroyed with it (so it
+    // is made with new, as the dialogs make theirs).
     void SetOwnerWidget(QWidget* widget);
     QWidget* OwnerWidget() const;
 
