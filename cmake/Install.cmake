@@ -1,6 +1,8 @@
-# Installs the search routines, the platform layer and the two dialog
-# components as a CMake package (find_package(SearchDialogs)) with
-# pkg-config files, so that other programs can use them.
+# Names the libraries SearchDialogs::<name>, in this build (a parent project
+# that adds this one as a subdirectory links the same names) and, unless
+# SD_INSTALL is off, installs them with their headers as a CMake package
+# (find_package(SearchDialogs)) with pkg-config files, so that other programs
+# can use them.
 #
 # Two export sets: the routines with the code page services need no Qt, so a
 # program that asks only for COMPONENTS Text never looks for Qt.
@@ -10,21 +12,35 @@ include(CMakePackageConfigHelpers)
 set(SD_INCLUDE_SUBDIR ${CMAKE_INSTALL_INCLUDEDIR}/searchdialogs)
 set(SD_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/SearchDialogs)
 
-# sd_export(<set> <target> <name> ...): installs each target as
-# SearchDialogs::<name>, in the library file libsearchdialogs-<name>.a.
+# sd_export(<set> <target> <name> ...): names each target
+# SearchDialogs::<name>, in the library file libsearchdialogs-<name>.a (or
+# .so with BUILD_SHARED_LIBS, versioned, with the major version in its
+# SONAME), and installs the set.
 function(sd_export set)
   set(targets "")
   set(pairs ${ARGN})
   while(pairs)
     list(POP_FRONT pairs target name)
     string(TOLOWER ${name} file)
-    set_target_properties(${target} PROPERTIES EXPORT_NAME ${name} OUTPUT_NAME searchdialogs-${file})
+    set_target_properties(${target} PROPERTIES
+      EXPORT_NAME ${name}
+      OUTPUT_NAME searchdialogs-${file}
+      VERSION ${PROJECT_VERSION}
+      SOVERSION ${PROJECT_VERSION_MAJOR}
+      POSITION_INDEPENDENT_CODE ON)
+    # The public headers need C++17; the sources themselves are C++20.
+    target_compile_features(${target} PUBLIC cxx_std_17)
     target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${SD_INCLUDE_SUBDIR}>)
     add_library(SearchDialogs::${name} ALIAS ${target})
     list(APPEND targets ${target})
   endwhile()
-  install(TARGETS ${targets} EXPORT SearchDialogs${set}Targets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-  install(EXPORT SearchDialogs${set}Targets NAMESPACE SearchDialogs:: DESTINATION ${SD_CMAKE_DIR})
+  if(SD_INSTALL)
+    install(TARGETS ${targets} EXPORT SearchDialogs${set}Targets
+            ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+            LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+            RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(EXPORT SearchDialogs${set}Targets NAMESPACE SearchDialogs:: DESTINATION ${SD_CMAKE_DIR})
+  endif()
 endfunction()
 
 # The public headers of each folder, listed by hand: internal helpers and
@@ -45,6 +61,10 @@ set(SD_HEADER_DIRS codepage text editor)
 if(TARGET sd_components)
   sd_export(Components sd_platform Platform sd_components Components)
   list(APPEND SD_HEADER_DIRS platform components)
+endif()
+
+if(NOT SD_INSTALL)
+  return()
 endif()
 
 foreach(dir ${SD_HEADER_DIRS})

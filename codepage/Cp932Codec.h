@@ -26,8 +26,11 @@ std::string Utf16ToCp932(std::u16string_view text);
 std::string Cp932ToUtf8(std::string_view bytes);
 std::string Utf8ToCp932(std::string_view text);
 
+#if defined(__cpp_lib_char8_t)
 // The one place where the program's own texts, written as UTF-8 literals in
-// the source, become code page 932 bytes: Cp932(u8"検索").
+// the source, become code page 932 bytes: Cp932(u8"検索"). C++20 only (char8_t):
+// a C++17 program uses Utf8ToCp932.
 std::string Cp932(std::u8string_view text);
+#endif
 
 } // namespace sd

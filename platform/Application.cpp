@@ -112,6 +112,13 @@ private:
     bool FInstalled = false;
 };
 
+// The Qt application whose destruction destroys the application's forms.
+QPointer<QCoreApplication> qtAppWatched;
+
+void DestroyApplicationComponents() {
+    Application->DestroyComponents();
+}
+
 } // namespace
 
 TApplication* Application = &applicationObject;
@@ -188,6 +195,17 @@ void TApplication::Terminate() {
 void TApplication::DestroyComponents() {
     TComponent::DestroyComponents();
     FMainForm = nullptr;
+}
+
+void TApplication::DestroyComponentsWithQt() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || qtAppWatched == app)
+        return;
+    qtAppWatched = app;
+    // Qt runs its post routines first thing in the application's
+    // destructor; the forms would otherwise outlive Qt and go with this
+    // static object, their widgets' timers warning on a thread Qt has left.
+    qAddPostRoutine(DestroyApplicationComponents);
 }
 
 void TApplication::RemovedComponent(TComponent* component) {

@@ -52,6 +52,11 @@ public:
     // own QApplication calls this before that goes away; a TComponent never
     // touches Qt after the QApplication is gone.
     void DestroyComponents();
+    // Has the forms the application owns destroyed at the start of the
+    // current Qt application's destruction, while Qt still works, in a
+    // program that made its own QApplication and never calls Run. Every
+    // form asks for it when it is made.
+    void DestroyComponentsWithQt();
 
     // Full path of the program file, symbolic links resolved (UTF-8).
     std::string ExeName() const;

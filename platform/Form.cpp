@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 #include <QWindow>
@@ -29,6 +30,9 @@ constexpr int DefaultFontPixels = 12;
 class FormWindow : public QWidget {
 public:
     std::function<void()> CloseRequested;
+
+    // The native window before the first show, to carry a transient parent.
+    void CreateNativeWindow() { create(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override {
@@ -60,6 +64,10 @@ struct TForm::Private {
     // Shown before its frame was known: the frame may still push it off the
     // screen once the window manager has framed it.
     bool FitPending = false;
+    // The widget of a Qt program this window belongs to, and the connection
+    // that destroys the form with it.
+    QPointer<QWidget> OwnerWidget;
+    QMetaObject::Connection OwnerGone;
 };
 
 namespace {
@@ -76,6 +84,8 @@ QRect AvailableArea(QPoint point) {
 } // namespace
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, new FormWindow), p(std::make_unique<Private>()) {
+    if (Application)
+        Application->DestroyComponentsWithQt();
     auto* window = static_cast<FormWindow*>(Widget());
     window->CloseRequested = [this] { Guarded([this] { Close(); }); };
     QFont font(QString::fromLatin1(DefaultFontFamily));
@@ -129,14 +139,53 @@ void TForm::ApplyWindowKind() {
     Qt::WindowFlags flags = Qt::Window;
     if (FBorderStyle == TBorderStyle::bsDialog)
         flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-    if (FFormStyle == TFormStyle::fsStayOnTop)
+    // A window bound to a widget stays above that widget's window through
+    // its transient parent; the hint would put it above every application.
+    if (FFormStyle == TFormStyle::fsStayOnTop && !p->OwnerWidget)
         flags |= Qt::WindowStaysOnTopHint;
     const bool visible = window->isVisible();
     window->setWindowFlags(flags);
+    // A dialog, or a window that belongs to another, is a secondary window:
+    // Qt's quit-on-last-window-closed passes it by, so closing the
+    // program's main window ends the program while it is open.
+    window->setAttribute(Qt::WA_QuitOnClose, FBorderStyle != TBorderStyle::bsDialog && !p->OwnerWidget);
     ApplyClientSize(window->width(), window->height());
     // New flags hide the window; bring it back as it was, without OnShow.
-    if (visible)
+    if (visible && !window->isVisible()) {
+        ApplyOwnerWindow();
         window->show();
+    }
+}
+
+void TForm::SetOwnerWidget(QWidget* widget) {
+    QObject::disconnect(p->OwnerGone);
+    p->OwnerWidget = widget;
+    if (widget)
+        p->OwnerGone = QObject::connect(widget, &QObject::destroyed, Widget(), [this] { delete this; });
+    ApplyWindowKind();
+    if (Widget()->isVisible())
+        ApplyOwnerWindow();
+}
+
+QWidget* TForm::OwnerWidget() const {
+    return p->OwnerWidget;
+}
+
+// The owner's window becomes the transient parent of this one, which keeps
+// the two together (above it, minimised with it) without making this window
+// a Qt child of the owner's, so that the form alone destroys its window.
+// Qt drops the transient parent when it makes a window anew (new flags), and
+// the owner may have moved to another window: every show sets it again. An
+// owner window that has never been shown has no native window yet and is
+// left so (winId() would make the program's widget native for good).
+void TForm::ApplyOwnerWindow() {
+    auto* window = static_cast<FormWindow*>(Widget());
+    QWidget* ownerWindow = p->OwnerWidget ? p->OwnerWidget->window() : nullptr;
+    QWindow* ownerHandle = ownerWindow ? ownerWindow->windowHandle() : nullptr;
+    if (ownerHandle)
+        window->CreateNativeWindow();
+    if (QWindow* handle = window->windowHandle())
+        handle->setTransientParent(ownerHandle);
 }
 
 void TForm::ApplyClientSize(int32_t width, int32_t height) {
@@ -252,6 +301,7 @@ void TForm::Show() {
             OnShow(this);
     }
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    ApplyOwnerWindow();
     if (wasVisible)
         FitToScreen(); // it may have grown while open
     else

@@ -49,6 +49,15 @@ public:
     bool Visible() const;
     bool Minimized() const;
 
+    // Binds the window to a widget of a Qt program (nullptr unbinds): the
+    // window then belongs to that widget's window. It stays above that
+    // window only (fsStayOnTop, too, means above it and no longer above
+    // every application), never keeps the event loop running by itself,
+    // and when the widget is destroyed this form is destroyed with it (so it
+    // is made with new, as the dialogs make theirs).
+    void SetOwnerWidget(QWidget* widget);
+    QWidget* OwnerWidget() const;
+
     TNotifyEvent OnShow;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
@@ -59,6 +68,7 @@ protected:
 
 private:
     void ApplyWindowKind();
+    void ApplyOwnerWindow();
     void ApplyClientSize(int32_t width, int32_t height);
     void ApplyWantedFrameSize();
     void PlaceBeforeShow();

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, then builds against that
 # install alone:
-#   - the installed headers compile together in their installed layout;
+#   - the installed headers compile together in their installed layout, as
+#     C++17 and as C++20;
+#   - a C++17 program of another project that links them into a shared
+#     library of its own (the archives are position independent), run;
 #   - examples/find-owner through find_package(SearchDialogs);
 #   - the same program through pkg-config (searchdialogs);
 #   - a program on the search routines through find_package(... COMPONENTS
@@ -12,25 +15,10 @@
 set -euo pipefail
 
 build=$1 source=$2 cxx=$3 make_program=$4 generator=$5
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 prefix=$work/prefix
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# configure_and_build SOURCE BINARY [CMAKE ARGS...]
-configure_and_build() {
-    local src=$1 bin=$2
-    shift 2
-    cmake -S "$src" -B "$bin" -G "$generator" -DCMAKE_MAKE_PROGRAM="$make_program" \
-        -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_PREFIX_PATH="$prefix" \
-        -DCMAKE_CXX_FLAGS="-Wall -Wextra -Wpedantic -Werror" "$@" >"$bin.log" 2>&1 ||
-        { cat "$bin.log"; fail "configuring $src"; }
-    cmake --build "$bin" >>"$bin.log" 2>&1 || { cat "$bin.log"; fail "building $src"; }
-}
+strict="-Wall -Wextra -Wpedantic -Werror"
 
 echo "== install into $prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -46,27 +34,37 @@ echo "== the installed headers find what they include"
 headers=$(cd "$prefix/include/searchdialogs" && ls components/*.h editor/*.h text/*.h codepage/*.h platform/*.h)
 [ -n "$headers" ] || fail "no headers installed"
 for name in $headers; do echo "#include \"$name\""; done >"$work/all_headers.cpp"
-"$cxx" -std=c++20 -Wall -Wextra -Wpedantic -Werror -fsyntax-only -I"$prefix/include/searchdialogs" \
-    "$work/all_headers.cpp" || fail "the installed headers do not compile"
+for standard in c++17 c++20; do
+    # shellcheck disable=SC2086
+    "$cxx" -std=$standard $strict -fsyntax-only -I"$prefix/include/searchdialogs" "$work/all_headers.cpp" ||
+        fail "the installed headers do not compile as $standard"
+done
+
+echo "== a C++17 shared library of another project links the static archives"
+configure_and_build "$source/tests/install/consumer" "$work/consumer" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_CXX_FLAGS="$consumer_flags"
+QT_QPA_PLATFORM=offscreen "$work/consumer/consumer" 2>/dev/null || fail "the consumer did not run"
 
 echo "== examples/find-owner with find_package(SearchDialogs)"
-configure_and_build "$source/examples/find-owner" "$work/find-owner"
+configure_and_build "$source/examples/find-owner" "$work/find-owner" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_CXX_FLAGS="$strict"
 [ -x "$work/find-owner/find-owner" ] || fail "no find-owner program"
 
 echo "== examples/find-owner with pkg-config searchdialogs"
-# shellcheck disable=SC2046  # pkg-config prints separate flags
-"$cxx" -Wall -Wextra -Wpedantic -Werror "$source/examples/find-owner/main.cpp" \
+# shellcheck disable=SC2046,SC2086  # separate flags
+"$cxx" -std=c++20 $strict "$source/examples/find-owner/main.cpp" \
     $(pkg-config --cflags --libs searchdialogs) -o "$work/find-owner-pc" || fail "pkg-config build"
 
 echo "== the search routines without Qt, with find_package(... COMPONENTS Text)"
-configure_and_build "$source/tests/install/text-only" "$work/text-only" -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
+configure_and_build "$source/tests/install/text-only" "$work/text-only" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_CXX_FLAGS="$strict" -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
 "$work/text-only/text-only"
 
 echo "== the search routines without Qt, with pkg-config searchdialogs-text"
 flags=$(pkg-config --cflags --libs searchdialogs-text)
 [[ $flags != *Qt* ]] || fail "searchdialogs-text names Qt: $flags"
 # shellcheck disable=SC2086
-"$cxx" -Wall -Wextra -Wpedantic -Werror "$source/tests/install/text-only/text_only.cpp" $flags \
+"$cxx" -std=c++20 $strict "$source/tests/install/text-only/text_only.cpp" $flags \
     -o "$work/text-only-pc" || fail "pkg-config build of the routines"
 "$work/text-only-pc"
 ! nm -C "$work/text-only-pc" | grep -q ' Q[A-Z]' || fail "the routines program holds Qt symbols"
