@@ -24,11 +24,11 @@ TFrameForm* FrameForm = nullptr;
 namespace {
 
 // The window as laid out at 96 pixels per inch with a 12-pixel font.
-constexpr TPoint kWindowPosition{201, 115};
-constexpr int32_t kWindowWidth = 630; // outer size
-constexpr int32_t kWindowHeight = 494;
-constexpr int32_t kMemoFontHeight = -16;
-constexpr const char* kMemoFontFace = "IPAGothic"; // fixed pitch, stands in for "ＭＳ ゴシック"
+constexpr TPoint WindowPosition{201, 115};
+constexpr int32_t WindowWidth = 630; // outer size
+constexpr int32_t WindowHeight = 494;
+constexpr int32_t MemoFontHeight = -16;
+constexpr const char* MemoFontFace = "IPAGothic"; // fixed pitch, stands in for "ＭＳ ゴシック"
 
 // One control of the window: its place relative to its parent and its
 // alignment. The panels and the memo are aligned, so their places only set
@@ -41,8 +41,8 @@ struct TControlRow {
     TAlign Align = TAlign::alNone;
 };
 
-constexpr const char* kTextFile = "Readme.txt";
-constexpr const char* kHistoryFile = "Find.txt";
+constexpr const char* TextFile = "Readme.txt";
+constexpr const char* HistoryFile = "Find.txt";
 
 std::string PlainCaption() {
     return Cp932(u8"TFindDialogBox & TReplaceDialogBox のテスト");
@@ -80,9 +80,9 @@ int32_t Length(const std::string& s) {
 
 TFrameForm::TFrameForm(TComponent* AOwner) : TForm(AOwner) {
     SetName("FrameForm");
-    SetLeft(kWindowPosition.X);
-    SetTop(kWindowPosition.Y);
-    SetSize(kWindowWidth, kWindowHeight);
+    SetLeft(WindowPosition.X);
+    SetTop(WindowPosition.Y);
+    SetSize(WindowWidth, WindowHeight);
     SetCaption(PlainCaption());
     CreateControls();
     BindEvents();
@@ -149,8 +149,8 @@ void TFrameForm::CreateControls() {
     Edit1->SetText("String");
     Edit1->SetAccessibleName(Cp932(u8"検索文字列"));
 
-    Memo1->Font().SetName(kMemoFontFace);
-    Memo1->Font().SetHeight(kMemoFontHeight);
+    Memo1->Font().SetName(MemoFontFace);
+    Memo1->Font().SetHeight(MemoFontHeight);
     Memo1->SetHideSelection(false);
     Memo1->SetScrollBars(TMemo::TScrollStyle::ssBoth);
     Memo1->SetWordWrap(false);
@@ -211,9 +211,9 @@ void TFrameForm::BindEvents() {
 void TFrameForm::FormShow(TObject*) {
     SearchString = Edit1->Text();
     const std::string folder = ProgramFolder();
-    HistoryFileName = folder + kHistoryFile;
+    HistoryFileName = folder + HistoryFile;
 
-    FileName = folder + kTextFile;
+    FileName = folder + TextFile;
     Memo1->Lines().LoadFromFile(FileName);
     FileName = HistoryFileName;
     TLinesFile history = ReadLinesFile(FileName);

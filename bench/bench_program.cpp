@@ -66,24 +66,24 @@ struct TFrameFormProbe {
 
 namespace {
 
-constexpr size_t kMiB = size_t{1} << 20;
-constexpr double kBytesPerMB = 1e6;
-constexpr uint32_t kSeed = 932;
-constexpr int kRunLength = 1000;
-constexpr int kSpreadOccurrences = 10000;
+constexpr size_t MiB = size_t{1} << 20;
+constexpr double BytesPerMB = 1e6;
+constexpr uint32_t Seed = 932;
+constexpr int RunLength = 1000;
+constexpr int SpreadOccurrences = 10000;
 // A planted mark goes this fraction of the text from its end (or start).
-constexpr size_t kPlantFraction = 64;
+constexpr size_t PlantFraction = 64;
 // Every this many lines holds an occurrence for the run of searches.
-constexpr int kRunEvery = 4;
+constexpr int RunEvery = 4;
 
 // Marks: their bytes lie below 0x40, so they are never the second byte of a
 // character and occur only where they are planted.
-const std::string kEndMark = "#END#";
-const std::string kStartMark = "$BEGIN$";
-const std::string kAbsentMark = "#NONE#";
-const std::string kRunMark = "&hit&";
-const std::string kSpreadMark = "%x%";
-const std::string kLineMark = "!";
+const std::string EndMark = "#END#";
+const std::string StartMark = "$BEGIN$";
+const std::string AbsentMark = "#NONE#";
+const std::string RunMark = "&hit&";
+const std::string SpreadMark = "%x%";
+const std::string LineMark = "!";
 
 struct TTextKind {
     std::string name;
@@ -99,10 +99,10 @@ std::string Generate(const TTextKind& kind) {
         Cp932(u8"確認"),     Cp932(u8"設定"), Cp932(u8"表示"),       Cp932(u8"大文字"),   Cp932(u8"ｶﾀｶﾅ")};
     const std::vector<std::string> ascii = {"search", "Replace", "dialog", "TEXT", "the",  "of",
                                             "and",    "value",   "2024",   "x=1;", "Find", "next"};
-    const size_t size = kind.megabytes * kMiB;
-    const size_t spreadEvery = size / kSpreadOccurrences;
+    const size_t size = kind.megabytes * MiB;
+    const size_t spreadEvery = size / SpreadOccurrences;
     const std::string lineEnd = kind.oneLine ? " " : "\r\n";
-    std::mt19937 random(kSeed);
+    std::mt19937 random(Seed);
     std::string text;
     text.reserve(size + 256);
     size_t nextSpread = spreadEvery / 2;
@@ -115,17 +115,17 @@ std::string Generate(const TTextKind& kind) {
             else
                 text += japanese[random() % japanese.size()];
         }
-        text += kLineMark;
-        if (line % kRunEvery == 0)
-            text += kRunMark;
+        text += LineMark;
+        if (line % RunEvery == 0)
+            text += RunMark;
         if (text.size() >= nextSpread) {
-            text += kSpreadMark;
+            text += SpreadMark;
             nextSpread += spreadEvery;
         }
-        if (!startPlanted && text.size() >= size / kPlantFraction)
-            text += kStartMark, startPlanted = true;
-        if (!endPlanted && text.size() >= size - size / kPlantFraction)
-            text += kEndMark, endPlanted = true;
+        if (!startPlanted && text.size() >= size / PlantFraction)
+            text += StartMark, startPlanted = true;
+        if (!endPlanted && text.size() >= size - size / PlantFraction)
+            text += EndMark, endPlanted = true;
         text += lineEnd;
     }
     return text;
@@ -283,7 +283,7 @@ using TBody = std::function<void(benchmark::State&)>;
 
 void Register(const std::string& name, int iterations, TBody body) {
     auto* b = benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& state) { body(state); });
-    b->Unit(benchmark::kMillisecond);
+    b->Unit(benchmark::Millisecond);
     if (iterations > 0)
         b->Iterations(iterations);
 }
@@ -301,9 +301,9 @@ struct TSearchCase {
 };
 
 void RegisterSearches(TTextBench& bench) {
-    const TSearchCase cases[] = {{"down to a match near the end", kEndMark, true},
-                                 {"up to a match near the start", kStartMark, false},
-                                 {"down, no match", kAbsentMark, true}};
+    const TSearchCase cases[] = {{"down to a match near the end", EndMark, true},
+                                 {"up to a match near the start", StartMark, false},
+                                 {"down, no match", AbsentMark, true}};
     // A search of 64 MB takes tens of milliseconds: a few runs even there.
     const int n = std::max(5, IterationsFor(bench.kind, 20));
     for (const TSearchCase& c : cases) {
@@ -383,10 +383,10 @@ void RegisterRun(TTextBench& bench) {
         for (auto _ : state) {
             state.PauseTiming();
             form.Memo1->SetSelStart(0);
-            TFrameFormProbe::Prepare(form, kRunMark, 0, true);
+            TFrameFormProbe::Prepare(form, RunMark, 0, true);
             ReturnToEventLoop();
             state.ResumeTiming();
-            for (int i = 0; i < kRunLength; ++i) {
+            for (int i = 0; i < RunLength; ++i) {
                 TFrameFormProbe::SearchText(form, true);
                 ReturnToEventLoop();
             }
@@ -395,8 +395,8 @@ void RegisterRun(TTextBench& bench) {
     Register(bare, n, [&bench](benchmark::State& state) {
         for (auto _ : state) {
             int32_t at = 0;
-            for (int i = 0; i < kRunLength; ++i)
-                at = StrSearchFrom(kRunMark, bench.text, at + 1, true);
+            for (int i = 0; i < RunLength; ++i)
+                at = StrSearchFrom(RunMark, bench.text, at + 1, true);
             benchmark::DoNotOptimize(at);
         }
     });
@@ -407,12 +407,12 @@ void RegisterRun(TTextBench& bench) {
     const std::string widget = "Run/bare widget/" + bench.kind.name;
     Register(widget, n, [&bench](benchmark::State& state) {
         QPlainTextEdit& edit = *Use(bench).bare;
-        const QString pattern = QString::fromLatin1(kRunMark.c_str());
+        const QString pattern = QString::fromLatin1(RunMark.c_str());
         for (auto _ : state) {
             state.PauseTiming();
             edit.moveCursor(QTextCursor::Start);
             state.ResumeTiming();
-            for (int i = 0; i < kRunLength; ++i) {
+            for (int i = 0; i < RunLength; ++i) {
                 edit.find(pattern, QTextDocument::FindCaseSensitively);
                 ReturnToEventLoop();
             }
@@ -428,9 +428,9 @@ struct TReplaceCase {
 };
 
 void RegisterReplaceAll(TTextBench& bench) {
-    const TReplaceCase cases[] = {{"1", kEndMark, Cp932(u8"終わり")},
-                                  {"10^4", kSpreadMark, Cp932(u8"%置換%")},
-                                  {"one per line", kLineMark, "!!"}};
+    const TReplaceCase cases[] = {{"1", EndMark, Cp932(u8"終わり")},
+                                  {"10^4", SpreadMark, Cp932(u8"%置換%")},
+                                  {"one per line", LineMark, "!!"}};
     const int n = IterationsFor(bench.kind, 4);
     for (const TReplaceCase& c : cases) {
         std::string expected = bench.text;
@@ -490,7 +490,7 @@ void RegisterCaretPaths(TTextBench& bench) {
     Register(showOurs, 0, [&bench](benchmark::State& state) {
         TFrameForm& form = *Use(bench).form;
         form.Memo1->SetSelStart(form.Memo1->TextLength());
-        TFrameFormProbe::Prepare(form, kEndMark, form.Memo1->TextLength(), true);
+        TFrameFormProbe::Prepare(form, EndMark, form.Memo1->TextLength(), true);
         for (auto _ : state)
             TFrameFormProbe::ShowSearchResult(form);
     });
@@ -512,14 +512,14 @@ void RegisterCaretPaths(TTextBench& bench) {
     Register(pickOurs, 0, [&bench](benchmark::State& state) {
         TFrameForm& form = *Use(bench).form;
         // PickFindText leaves the caret where it is.
-        form.Memo1->SetSelStart(static_cast<int32_t>(bench.text.rfind(kEndMark)));
+        form.Memo1->SetSelStart(static_cast<int32_t>(bench.text.rfind(EndMark)));
         for (auto _ : state)
             TFrameFormProbe::PickFindText(form);
     });
     Register(pickBare, 0, [&bench](benchmark::State& state) {
         QPlainTextEdit& edit = *Use(bench).bare;
         const int position =
-            static_cast<int>(Decode(bench.text.substr(0, bench.text.rfind(kEndMark))).size());
+            static_cast<int>(Decode(bench.text.substr(0, bench.text.rfind(EndMark))).size());
         for (auto _ : state) {
             QTextCursor cursor = edit.textCursor();
             cursor.setPosition(position);
@@ -535,7 +535,7 @@ void RegisterCaretPaths(TTextBench& bench) {
 // A fresh process for each start: in one process, whichever side runs later
 // finds the memory the other freed and is spared the page faults.
 
-constexpr int kStartRounds = 3;
+constexpr int StartRounds = 3;
 
 double PeakMemoryMB() {
     std::ifstream status("/proc/self/status");
@@ -575,7 +575,7 @@ int MeasureStart(const std::string& side, const std::string& folder) {
 // turns.
 void MeasureStartsOf(TTextBench& bench, const std::string& self) {
     const std::string& name = bench.kind.name;
-    for (int round = 0; round < kStartRounds; ++round) {
+    for (int round = 0; round < StartRounds; ++round) {
         for (const std::string side : {"program", "bare", "empty"}) {
             if (side == "empty" && round > 0)
                 continue;
@@ -625,7 +625,7 @@ void WriteTable(std::ostream& out) {
             growth = Fixed(ours / by8[row.path], 1) + "×";
         out << "| " << row.path << " | " << row.text << " | " << Milliseconds(ours) << " | "
             << Milliseconds(bare) << " | " << Fixed(ours / bare, 2) << " | "
-            << Fixed(static_cast<double>(row.bytes) / ours / kBytesPerMB, 0) << " | " << growth << " |\n";
+            << Fixed(static_cast<double>(row.bytes) / ours / BytesPerMB, 0) << " | " << growth << " |\n";
     }
     if (memoryMB.empty())
         return;

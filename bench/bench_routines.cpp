@@ -29,27 +29,27 @@ using namespace sd;
 
 namespace {
 
-constexpr size_t kCorpusBytes = size_t{32} << 20;
-constexpr uint32_t kCorpusSeed = 932;
-constexpr int kPatternLengths[] = {1, 2, 4, 8, 12, 16, 24, 32, 64};
-constexpr int kLongestPattern = 64;
-constexpr double kBytesPerMB = 1e6;
+constexpr size_t CorpusBytes = size_t{32} << 20;
+constexpr uint32_t CorpusSeed = 932;
+constexpr int PatternLengths[] = {1, 2, 4, 8, 12, 16, 24, 32, 64};
+constexpr int LongestPattern = 64;
+constexpr double BytesPerMB = 1e6;
 
 // Bytes that the generated text never holds (below 0x40, so not even as the
 // second byte of a character): a pattern carrying one of them
 // occurs only where it was planted, or nowhere.
-constexpr char kForwardMark = '#';
-constexpr char kBackwardMark = '$';
-constexpr char kReplaceMark = '%';
+constexpr char ForwardMark = '#';
+constexpr char BackwardMark = '$';
+constexpr char ReplaceMark = '%';
 
 // Capitals in an order that no word of the text has, folded or not: the
 // absent pattern. Their bytes still turn up as second bytes of characters.
-constexpr std::string_view kAbsentLetters = "QWERTYUIOPASDFGHJKLZXCVBNM";
+constexpr std::string_view AbsentLetters = "QWERTYUIOPASDFGHJKLZXCVBNM";
 
 // Where the planted patterns go: the forward one near the end, the backward
 // one near the start, so that either search crosses almost the whole text.
-constexpr size_t kPlantFraction = 32;
-constexpr int kFewOccurrences = 16;
+constexpr size_t PlantFraction = 32;
+constexpr int FewOccurrences = 16;
 
 std::string MakeCorpus() {
     const std::vector<std::string> japanese = {
@@ -60,10 +60,10 @@ std::string MakeCorpus() {
         Cp932(u8"区別"),     Cp932(u8"する"), Cp932(u8"ｶﾀｶﾅ"),       Cp932(u8"履歴"),     Cp932(u8"方向")};
     const std::vector<std::string> ascii = {"search", "Replace", "dialog", "TEXT", "the",  "of",   "and",
                                             "value",  "2024",    "x=1;",   "Find", "next", "Memo1"};
-    std::mt19937 random(kCorpusSeed);
+    std::mt19937 random(CorpusSeed);
     std::string corpus;
-    corpus.reserve(kCorpusBytes + 256);
-    while (corpus.size() < kCorpusBytes) {
+    corpus.reserve(CorpusBytes + 256);
+    while (corpus.size() < CorpusBytes) {
         const unsigned words = 4 + random() % 12;
         for (unsigned w = 0; w < words; ++w) {
             if (random() % 3 == 0) {
@@ -93,7 +93,7 @@ std::string MarkedPattern(int length, char mark) {
 std::string AbsentPattern(int length) {
     std::string pattern;
     while (pattern.size() < static_cast<size_t>(length))
-        pattern += kAbsentLetters;
+        pattern += AbsentLetters;
     return pattern.substr(0, static_cast<size_t>(length));
 }
 
@@ -210,7 +210,7 @@ int64_t Search(bool forward, const std::string& pattern, const std::string& text
 } // namespace transcription
 
 enum class TMethod { Ours, Transcription, Horspool, StdSearch, Memmem };
-const char* const kMethodNames[] = {"ours", "transcription", "horspool", "std", "memmem"};
+const char* const MethodNames[] = {"ours", "transcription", "horspool", "std", "memmem"};
 
 // 1-based start of the first or last occurrence, 0 when none.
 int64_t Search(TMethod method, bool forward, const std::string& pattern, const std::string& text,
@@ -344,7 +344,7 @@ std::map<std::string, int64_t> planted;
 
 std::string BenchmarkName(const TRow& row, TMethod method) {
     return row.routine + "/" + row.caseName + "/" + row.occurrence + "/" + row.pattern + "/" +
-           kMethodNames[static_cast<int>(method)];
+           MethodNames[static_cast<int>(method)];
 }
 
 class TTableReporter : public benchmark::ConsoleReporter {
@@ -357,7 +357,7 @@ public:
             if (run.run_type != Run::RT_Iteration || run.error_occurred || run.cpu_accumulated_time <= 0)
                 continue;
             const double speed = static_cast<double>(results.textBytes) * static_cast<double>(run.iterations) /
-                                 run.cpu_accumulated_time / kBytesPerMB;
+                                 run.cpu_accumulated_time / BytesPerMB;
             double& best = results.megabytesPerSecond[run.run_name.function_name];
             best = std::max(best, speed);
             results.repetitions = std::max(results.repetitions, ++results.runs[run.run_name.function_name]);
@@ -373,9 +373,9 @@ bool RegisterSearches(const std::string& corpus) {
     for (const bool forward : {true, false}) {
         for (const bool matchCase : {true, false}) {
             for (const bool present : {true, false}) {
-                for (const int length : kPatternLengths) {
+                for (const int length : PatternLengths) {
                     const std::string pattern = !present ? AbsentPattern(length)
-                                                         : MarkedPattern(length, forward ? kForwardMark : kBackwardMark);
+                                                         : MarkedPattern(length, forward ? ForwardMark : BackwardMark);
                     TRow row{forward ? "StrSearch" : "StrSearchBack", matchCase ? "exact" : "folded",
                              present ? (forward ? "near end" : "near start") : "absent",
                              std::to_string(length), MethodsFor(forward, matchCase)};
@@ -395,7 +395,7 @@ bool RegisterSearches(const std::string& corpus) {
                                                                                                  state) {
                             for (auto _ : state)
                                 benchmark::DoNotOptimize(Search(method, forward, pattern, corpus, matchCase));
-                        })->Unit(benchmark::kMillisecond);
+                        })->Unit(benchmark::Millisecond);
                     }
                     results.rows.push_back(row);
                 }
@@ -411,7 +411,7 @@ bool RegisterReplacements(const std::string& corpus, const std::string& fewPatte
         std::string pattern;
         std::string replacement;
     };
-    const TCase cases[] = {{"few (" + std::to_string(kFewOccurrences) + ")", fewPattern, Cp932(u8"置換済み")},
+    const TCase cases[] = {{"few (" + std::to_string(FewOccurrences) + ")", fewPattern, Cp932(u8"置換済み")},
                            {"very many", Cp932(u8"の"), Cp932(u8"ノ")}};
     for (const TCase& c : cases) {
         for (const bool matchCase : {true, false}) {
@@ -436,7 +436,7 @@ bool RegisterReplacements(const std::string& corpus, const std::string& fewPatte
                                 ReplaceAll(method, target, c.pattern, c.replacement, matchCase));
                         }
                     })
-                    ->Unit(benchmark::kMillisecond);
+                    ->Unit(benchmark::Millisecond);
             }
             results.rows.push_back(row);
         }
@@ -513,20 +513,20 @@ int main(int argc, char** argv) {
         return 1;
 
     std::string corpus = MakeCorpus();
-    for (const int length : kPatternLengths) {
-        const std::string forward = MarkedPattern(length, kForwardMark);
-        const std::string backward = MarkedPattern(length, kBackwardMark);
+    for (const int length : PatternLengths) {
+        const std::string forward = MarkedPattern(length, ForwardMark);
+        const std::string backward = MarkedPattern(length, BackwardMark);
         planted[forward] =
-            Plant(corpus, corpus.size() - corpus.size() / kPlantFraction + static_cast<size_t>(length) * 1000,
+            Plant(corpus, corpus.size() - corpus.size() / PlantFraction + static_cast<size_t>(length) * 1000,
                   forward);
         // Backwards the shortest pattern, a piece of every other, must lie last.
         planted[backward] = Plant(
-            corpus, corpus.size() / kPlantFraction + static_cast<size_t>(kLongestPattern - length) * 1000,
+            corpus, corpus.size() / PlantFraction + static_cast<size_t>(LongestPattern - length) * 1000,
             backward);
     }
-    const std::string fewPattern = kReplaceMark + Cp932(u8"置換対象") + kReplaceMark;
-    for (int i = 0; i < kFewOccurrences; ++i)
-        Plant(corpus, corpus.size() / kFewOccurrences * static_cast<size_t>(i) + 500, fewPattern);
+    const std::string fewPattern = ReplaceMark + Cp932(u8"置換対象") + ReplaceMark;
+    for (int i = 0; i < FewOccurrences; ++i)
+        Plant(corpus, corpus.size() / FewOccurrences * static_cast<size_t>(i) + 500, fewPattern);
     results.textBytes = corpus.size();
 
     if (!RegisterSearches(corpus) || !RegisterReplacements(corpus, fewPattern))

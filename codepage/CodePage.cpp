@@ -12,13 +12,13 @@ struct TByteRange {
 };
 
 // The lead-byte ranges that the system reports for code page 932.
-constexpr TByteRange kCp932LeadByteRanges[] = {{0x81, 0x9F}, {0xE0, 0xFC}};
+constexpr TByteRange Cp932LeadByteRanges[] = {{0x81, 0x9F}, {0xE0, 0xFC}};
 
 } // namespace
 
 TLeadByteSet Cp932LeadBytes() {
     TLeadByteSet set;
-    for (const TByteRange& range : kCp932LeadByteRanges)
+    for (const TByteRange& range : Cp932LeadByteRanges)
         for (unsigned b = range.first; b <= range.last; ++b)
             set.set(b);
     return set;

@@ -16,21 +16,21 @@ namespace {
 
 // glibc's name for Microsoft's code page 932. "SHIFT_JIS" would turn 0x5C
 // into the yen sign.
-constexpr const char* kCp932Name = "CP932";
-constexpr const char* kUtf32Name = "UTF-32LE";
+constexpr const char* Cp932Name = "CP932";
+constexpr const char* Utf32Name = "UTF-32LE";
 
 // A byte that forms no character decodes to this code point plus the byte,
 // a private-use range that no code page 932 code decodes to.
-constexpr char16_t kNoCharacterBase = Cp932NoCharacterBase;
-constexpr char kUnmappable = '?';
-constexpr char16_t kReplacementCharacter = 0xFFFD;
+constexpr char16_t NoCharacterBase = Cp932NoCharacterBase;
+constexpr char Unmappable = '?';
+constexpr char16_t ReplacementCharacter = 0xFFFD;
 
-constexpr size_t kByteValues = 256;
-constexpr size_t kUtf16Units = 0x10000;
+constexpr size_t ByteValues = 256;
+constexpr size_t Utf16Units = 0x10000;
 // Encode table entry of a character with no code page 932 form. No code
 // starts with 0xFF, so it cannot be mistaken for one.
-constexpr uint16_t kNoCode = 0xFFFF;
-constexpr uint16_t kLargestSingleByteCode = 0xFF;
+constexpr uint16_t NoCode = 0xFFFF;
+constexpr uint16_t LargestSingleByteCode = 0xFF;
 
 bool IsHighSurrogate(char32_t c) {
     return c >= 0xD800 && c <= 0xDBFF;
@@ -41,45 +41,45 @@ bool IsLowSurrogate(char32_t c) {
 
 class TIconv {
 public:
-    TIconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1))
+    TIconv(const char* to, const char* from) : FDescriptor(iconv_open(to, from)) {
+        if (FDescriptor == reinterpret_cast<iconv_t>(-1))
             throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
     }
-    ~TIconv() { iconv_close(cd_); }
+    ~TIconv() { iconv_close(FDescriptor); }
     TIconv(const TIconv&) = delete;
     TIconv& operator=(const TIconv&) = delete;
 
     // Converts all of in; returns the number of output bytes, or -1 when
     // iconv rejects any part of it.
     int Convert(const void* in, size_t inSize, void* out, size_t outSize) {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        iconv(FDescriptor, nullptr, nullptr, nullptr, nullptr);
         char* inPtr = const_cast<char*>(static_cast<const char*>(in));
         char* outPtr = static_cast<char*>(out);
         size_t outLeft = outSize;
-        if (iconv(cd_, &inPtr, &inSize, &outPtr, &outLeft) == static_cast<size_t>(-1) || inSize != 0)
+        if (iconv(FDescriptor, &inPtr, &inSize, &outPtr, &outLeft) == static_cast<size_t>(-1) || inSize != 0)
             return -1;
         return static_cast<int>(outSize - outLeft);
     }
 
 private:
-    iconv_t cd_;
+    iconv_t FDescriptor;
 };
 
 // The whole code page as tables, built once from glibc: decoding is a
 // table look-up per character, encoding one per UTF-16 unit.
 struct TCp932Tables {
     TLeadByteSet leadBytes;
-    // A byte on its own: its character, or kNoCharacterBase + byte.
-    std::array<char16_t, kByteValues> single{};
+    // A byte on its own: its character, or NoCharacterBase + byte.
+    std::array<char16_t, ByteValues> single{};
     // lead << 8 | trail: the character of the pair, 0 when it forms none.
-    std::unique_ptr<char16_t[]> pair = std::make_unique<char16_t[]>(kByteValues * kByteValues);
+    std::unique_ptr<char16_t[]> pair = std::make_unique<char16_t[]>(ByteValues * ByteValues);
     // UTF-16 unit: its code (one byte: the byte; two bytes: lead << 8 |
-    // trail), or kNoCode.
-    std::unique_ptr<uint16_t[]> code = std::make_unique<uint16_t[]>(kUtf16Units);
+    // trail), or NoCode.
+    std::unique_ptr<uint16_t[]> code = std::make_unique<uint16_t[]>(Utf16Units);
 
     TCp932Tables() : leadBytes(Cp932LeadBytes()) {
-        TIconv decoder(kUtf32Name, kCp932Name);
-        TIconv encoder(kCp932Name, kUtf32Name);
+        TIconv decoder(Utf32Name, Cp932Name);
+        TIconv encoder(Cp932Name, Utf32Name);
 
         // Decodes one code; 0 when glibc sees no single character in it.
         auto decode = [&decoder](const unsigned char* bytes, size_t size) -> char16_t {
@@ -88,20 +88,20 @@ struct TCp932Tables {
                 return 0;
             const uint32_t c = utf32[0] | utf32[1] << 8 | utf32[2] << 16 | uint32_t{utf32[3]} << 24;
             // Every code page 932 character lies in the Basic Multilingual Plane.
-            return c < kUtf16Units && !IsHighSurrogate(c) && !IsLowSurrogate(c) ? static_cast<char16_t>(c)
+            return c < Utf16Units && !IsHighSurrogate(c) && !IsLowSurrogate(c) ? static_cast<char16_t>(c)
                                                                                 : 0;
         };
 
-        for (size_t b = 0; b < kByteValues; ++b) {
+        for (size_t b = 0; b < ByteValues; ++b) {
             const unsigned char byte = static_cast<unsigned char>(b);
             const char16_t c = leadBytes.test(b) ? 0 : decode(&byte, 1);
             // U+0000 is the character of byte 0x00, not a failure.
-            single[b] = (c != 0 || b == 0) ? c : static_cast<char16_t>(kNoCharacterBase + b);
+            single[b] = (c != 0 || b == 0) ? c : static_cast<char16_t>(NoCharacterBase + b);
         }
-        for (size_t lead = 0; lead < kByteValues; ++lead) {
+        for (size_t lead = 0; lead < ByteValues; ++lead) {
             if (!leadBytes.test(lead))
                 continue;
-            for (size_t trail = 0; trail < kByteValues; ++trail) {
+            for (size_t trail = 0; trail < ByteValues; ++trail) {
                 const unsigned char bytes[] = {static_cast<unsigned char>(lead),
                                                static_cast<unsigned char>(trail)};
                 pair[lead << 8 | trail] = decode(bytes, sizeof bytes);
@@ -111,8 +111,8 @@ struct TCp932Tables {
         // glibc encodes a character that code page 932 defines twice to the
         // preferred code, and a few look-alikes (U+301C WAVE DASH) to the
         // code page's form.
-        for (size_t u = 0; u < kUtf16Units; ++u) {
-            code[u] = kNoCode;
+        for (size_t u = 0; u < Utf16Units; ++u) {
+            code[u] = NoCode;
             if (IsHighSurrogate(static_cast<char32_t>(u)) || IsLowSurrogate(static_cast<char32_t>(u)))
                 continue;
             const unsigned char utf32[] = {static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 8),
@@ -124,8 +124,8 @@ struct TCp932Tables {
             else if (size == 2)
                 code[u] = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
         }
-        for (size_t b = 0; b < kByteValues; ++b)
-            if (single[b] == kNoCharacterBase + b)
+        for (size_t b = 0; b < ByteValues; ++b)
+            if (single[b] == NoCharacterBase + b)
                 code[single[b]] = static_cast<uint16_t>(b);
     }
 };
@@ -157,10 +157,10 @@ template <class Emit> void Decode(std::string_view bytes, Emit emit) {
 }
 
 void AppendCode(std::string& out, const TCp932Tables& tables, char32_t c) {
-    const uint16_t code = c < kUtf16Units ? tables.code[c] : kNoCode;
-    if (code == kNoCode) {
-        out += kUnmappable;
-    } else if (code <= kLargestSingleByteCode) {
+    const uint16_t code = c < Utf16Units ? tables.code[c] : NoCode;
+    if (code == NoCode) {
+        out += Unmappable;
+    } else if (code <= LargestSingleByteCode) {
         out += static_cast<char>(code);
     } else {
         out += static_cast<char>(code >> 8);
@@ -201,22 +201,22 @@ char32_t NextUtf8(std::string_view text, size_t& i) {
         length = 4, c = first & 0x07, smallest = 0x10000;
     } else {
         ++i;
-        return kReplacementCharacter;
+        return ReplacementCharacter;
     }
     if (text.size() - i < length) {
         ++i;
-        return kReplacementCharacter;
+        return ReplacementCharacter;
     }
     for (size_t k = 1; k < length; ++k) {
         if ((byte(i + k) & 0xC0) != 0x80) {
             ++i;
-            return kReplacementCharacter;
+            return ReplacementCharacter;
         }
         c = c << 6 | (byte(i + k) & 0x3F);
     }
     if (c < smallest || c > 0x10FFFF || IsHighSurrogate(c) || IsLowSurrogate(c)) {
         ++i;
-        return kReplacementCharacter;
+        return ReplacementCharacter;
     }
     i += length;
     return c;
@@ -225,7 +225,7 @@ char32_t NextUtf8(std::string_view text, size_t& i) {
 } // namespace
 
 bool HasCp932Form(char32_t c) {
-    return c < kUtf16Units && Tables().code[c] != kNoCode;
+    return c < Utf16Units && Tables().code[c] != NoCode;
 }
 
 std::u16string Cp932ToUtf16(std::string_view bytes) {

@@ -14,7 +14,7 @@ namespace sd {
 namespace {
 
 // A picked search string is at most this many bytes.
-constexpr size_t kPickLimit = 64;
+constexpr size_t PickLimit = 64;
 
 // Bytes that end a picked search string: white space and the ASCII signs
 // except "@", "_", "`" and "~".
@@ -117,7 +117,7 @@ void TSearchDriver::SearchText(bool Direction, bool MatchCase) {
         for (;;) {
             FoundPos = StrSearchFrom(SearchString, FEditor.Text(), p + 1, MatchCase) - 1;
             // A hit on the second byte of a double-byte character is no match.
-            if (FoundPos == -1 || StrByteKind(FEditor.Text(), FoundPos + 1) != kTrailByte)
+            if (FoundPos == -1 || StrByteKind(FEditor.Text(), FoundPos + 1) != TrailByte)
                 break;
             p = FoundPos + 1;
         }
@@ -128,7 +128,7 @@ void TSearchDriver::SearchText(bool Direction, bool MatchCase) {
         p = std::min(p, FEditor.TextLength() - Length(SearchString));
         for (;;) {
             FoundPos = StrSearchBackFrom(SearchString, FEditor.Text(), p + 1, MatchCase) - 1;
-            if (FoundPos == -1 || StrByteKind(FEditor.Text(), FoundPos + 1) != kTrailByte)
+            if (FoundPos == -1 || StrByteKind(FEditor.Text(), FoundPos + 1) != TrailByte)
                 break;
             p = FoundPos - 1;
         }
@@ -156,12 +156,12 @@ void TSearchDriver::ShowSearchResult() {
 void TSearchDriver::PickFindText() {
     std::string word;
     if (FEditor.SelLength() != 0) {
-        word = FEditor.SelText().substr(0, kPickLimit);
+        word = FEditor.SelText().substr(0, PickLimit);
     } else {
         const std::string& text = FEditor.Text();
         const size_t start = static_cast<size_t>(FEditor.SelStart());
         if (start < text.size())
-            word = text.substr(start, kPickLimit);
+            word = text.substr(start, PickLimit);
     }
     const auto end = std::find_if(word.begin(), word.end(),
                                   [](char c) { return IsFindTextDelimiter(static_cast<unsigned char>(c)); });

@@ -11,13 +11,13 @@ using namespace sd;
 
 namespace {
 // The reference pairs from the start for every position: keep it quick.
-constexpr size_t kMaxTextLength = 512;
+constexpr size_t MaxTextLength = 512;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
     const bool doubleByteSystem = input.ConsumeBool();
-    const std::string text = input.ConsumeBytesAsString(kMaxTextLength);
+    const std::string text = input.ConsumeBytesAsString(MaxTextLength);
 
     LeadBytes = doubleByteSystem ? Cp932LeadBytes() : TLeadByteSet();
     for (int32_t pos = -1; pos <= static_cast<int32_t>(text.size()) + 1; ++pos)

@@ -8,15 +8,15 @@
 using namespace sd;
 
 namespace {
-constexpr size_t kMaxPatternLength = 16;
-constexpr size_t kMaxReplacementLength = 16;
+constexpr size_t MaxPatternLength = 16;
+constexpr size_t MaxReplacementLength = 16;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
     const bool matchCase = input.ConsumeBool();
-    const std::string pattern = input.ConsumeRandomLengthString(kMaxPatternLength);
-    const std::string replacement = input.ConsumeRandomLengthString(kMaxReplacementLength);
+    const std::string pattern = input.ConsumeRandomLengthString(MaxPatternLength);
+    const std::string replacement = input.ConsumeRandomLengthString(MaxReplacementLength);
     const std::string target = input.ConsumeRemainingBytesAsString();
 
     std::string actual = target;

@@ -11,8 +11,8 @@ using namespace sd;
 namespace {
 
 // Every position is tried on short texts; longer ones get the given ones.
-constexpr size_t kTryEveryPositionUpTo = 64;
-constexpr size_t kMaxPatternLength = 24;
+constexpr size_t TryEveryPositionUpTo = 64;
+constexpr size_t MaxPatternLength = 24;
 
 void CheckPositioned(const std::string& pattern, const std::string& text, int32_t position, bool matchCase) {
     FUZZ_CHECK(StrSearchFrom(pattern, text, position, matchCase) ==
@@ -27,14 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
     const bool matchCase = input.ConsumeBool();
     const int32_t position = input.ConsumeIntegral<int32_t>();
-    const std::string pattern = input.ConsumeRandomLengthString(kMaxPatternLength);
+    const std::string pattern = input.ConsumeRandomLengthString(MaxPatternLength);
     // Exactly as long as the input, so that a read past its end is caught.
     const std::string text = input.ConsumeRemainingBytesAsString();
 
     FUZZ_CHECK(StrSearch(pattern, text, matchCase) == naive::Search(pattern, text, matchCase));
     FUZZ_CHECK(StrSearchBack(pattern, text, matchCase) == naive::SearchBack(pattern, text, matchCase));
     CheckPositioned(pattern, text, position, matchCase);
-    if (text.size() <= kTryEveryPositionUpTo) {
+    if (text.size() <= TryEveryPositionUpTo) {
         for (int32_t p = -1; p <= static_cast<int32_t>(text.size()) + 2; ++p)
             CheckPositioned(pattern, text, p, matchCase);
     }

@@ -29,7 +29,7 @@ using namespace sd;
 namespace {
 
 // Small, so that inputs reach past it as well as stay within it.
-constexpr int32_t kFuzzTextLimit = 2048;
+constexpr int32_t FuzzTextLimit = 2048;
 
 // A file that the readers can open by name: a memory file seen through /proc.
 class TMemoryFile {
@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     new QApplication(*argc, *argv); // lives as long as the process
     memo = new TMemo(nullptr);
     file = new TMemoryFile;
-    TMemo::SetTextLimit(kFuzzTextLimit);
+    TMemo::SetTextLimit(FuzzTextLimit);
     return 0;
 }
 

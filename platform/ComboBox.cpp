@@ -122,31 +122,31 @@ struct TComboBox::Private {
 };
 
 TComboBox::TComboBox(TComponent* AOwner)
-    : TWinControl(AOwner, new QComboBox), p(std::make_unique<Private>()) {
+    : TWinControl(AOwner, new QComboBox), d(std::make_unique<Private>()) {
     auto* combo = static_cast<QComboBox*>(Widget());
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     // Qt would complete the typing from the list and, on Enter or leaving
     // the field, select an item that matches but for letter case.
     combo->setCompleter(nullptr);
-    p->Combo = combo;
-    p->Edit = combo->lineEdit();
-    p->Edit->setValidator(new TCp932Validator(p->Edit));
-    QObject::disconnect(p->Edit, &QLineEdit::editingFinished, combo, nullptr);
+    d->Combo = combo;
+    d->Edit = combo->lineEdit();
+    d->Edit->setValidator(new TCp932Validator(d->Edit));
+    QObject::disconnect(d->Edit, &QLineEdit::editingFinished, combo, nullptr);
 
-    QObject::connect(p->Edit, &QLineEdit::textEdited, combo, [this] {
-        p->ItemIndex = -1;
+    QObject::connect(d->Edit, &QLineEdit::textEdited, combo, [this] {
+        d->ItemIndex = -1;
         Guarded([this] {
             if (OnChange)
                 OnChange(this);
         });
     });
     QObject::connect(combo, &QComboBox::activated, combo, [this](int index) {
-        const std::optional<Private::ListKey> enter = std::exchange(p->EnterInList, std::nullopt);
+        const std::optional<Private::ListKey> enter = std::exchange(d->EnterInList, std::nullopt);
         // Qt has already put the item's text into the edit field.
-        p->ItemIndex = index;
-        p->Bytes = p->List.Strings(index);
-        p->ShownText = p->Edit->text();
+        d->ItemIndex = index;
+        d->Bytes = d->List.Strings(index);
+        d->ShownText = d->Edit->text();
         Guarded([this] {
             if (OnChange)
                 OnChange(this);
@@ -173,8 +173,8 @@ TComboBox::TComboBox(TComponent* AOwner)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            p->EnterInList = Private::ListKey{static_cast<Qt::Key>(key->key()), key->modifiers()};
-            QTimer::singleShot(0, p->Combo, [this] { p->EnterInList.reset(); });
+            d->EnterInList = Private::ListKey{static_cast<Qt::Key>(key->key()), key->modifiers()};
+            QTimer::singleShot(0, d->Combo, [this] { d->EnterInList.reset(); });
             return false;
         }
         return event->type() == QEvent::KeyPress && DispatchKeyDown(this, OnKeyDown, key);
@@ -187,43 +187,43 @@ TComboBox::~TComboBox() {
 }
 
 TStrings& TComboBox::Items() {
-    return p->List;
+    return d->List;
 }
 
 int32_t TComboBox::ItemIndex() const {
-    return p->ItemIndex;
+    return d->ItemIndex;
 }
 
 void TComboBox::SetItemIndex(int32_t index) {
-    if (index < -1 || index >= p->List.Count())
+    if (index < -1 || index >= d->List.Count())
         index = -1;
-    if (index == p->ItemIndex)
+    if (index == d->ItemIndex)
         return;
-    p->ItemIndex = index;
-    p->SetEditText(index >= 0 ? p->List.Strings(index) : std::string());
+    d->ItemIndex = index;
+    d->SetEditText(index >= 0 ? d->List.Strings(index) : std::string());
 }
 
 std::string TComboBox::Text() const {
-    const QString text = p->Edit->text();
-    return text == p->ShownText ? p->Bytes : Utf16ToCp932(text.toStdU16String());
+    const QString text = d->Edit->text();
+    return text == d->ShownText ? d->Bytes : Utf16ToCp932(text.toStdU16String());
 }
 
 void TComboBox::SetText(const std::string& cp932) {
-    p->ItemIndex = -1;
-    p->SetEditText(cp932);
+    d->ItemIndex = -1;
+    d->SetEditText(cp932);
 }
 
 bool TComboBox::Focused() const {
-    return p->Combo->hasFocus() || p->Edit->hasFocus() || p->Combo->view()->isVisible();
+    return d->Combo->hasFocus() || d->Edit->hasFocus() || d->Combo->view()->isVisible();
 }
 
 void TComboBox::SetFocus() {
     TWinControl::SetFocus();
-    p->Edit->selectAll();
+    d->Edit->selectAll();
 }
 
 QWidget* TComboBox::EditWidget() const {
-    return p->Edit;
+    return d->Edit;
 }
 
 } // namespace sd

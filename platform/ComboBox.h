@@ -48,7 +48,7 @@ public:
 
 private:
     struct Private;
-    std::unique_ptr<Private> p;
+    std::unique_ptr<Private> d;
 };
 
 } // namespace sd

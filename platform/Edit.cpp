@@ -18,11 +18,11 @@ struct TEdit::Private {
     bool Assigning = false;
 };
 
-TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, new QLineEdit), p(std::make_unique<Private>()) {
+TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, new QLineEdit), d(std::make_unique<Private>()) {
     auto* edit = static_cast<QLineEdit*>(Widget());
     edit->setValidator(new TCp932Validator(edit));
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this] {
-        if (p->Assigning)
+        if (d->Assigning)
             return;
         Guarded([this] {
             if (OnChange)
@@ -42,20 +42,20 @@ TEdit::~TEdit() {
 
 std::string TEdit::Text() const {
     const QString text = static_cast<QLineEdit*>(Widget())->text();
-    return text == p->Shown ? p->Bytes : Utf16ToCp932(text.toStdU16String());
+    return text == d->Shown ? d->Bytes : Utf16ToCp932(text.toStdU16String());
 }
 
 void TEdit::SetText(const std::string& cp932) {
     auto* edit = static_cast<QLineEdit*>(Widget());
     const QString shown = QString::fromStdU16String(Cp932ToUtf16(cp932));
     const bool changed = shown != edit->text();
-    p->Bytes = cp932;
-    p->Shown = shown;
+    d->Bytes = cp932;
+    d->Shown = shown;
     if (!changed)
         return;
-    p->Assigning = true;
+    d->Assigning = true;
     edit->setText(shown);
-    p->Assigning = false;
+    d->Assigning = false;
     // The program's own assignment: a failing handler reaches the caller.
     if (OnChange)
         OnChange(this);

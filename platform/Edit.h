@@ -20,7 +20,7 @@ public:
 
 private:
     struct Private;
-    std::unique_ptr<Private> p;
+    std::unique_ptr<Private> d;
 };
 
 } // namespace sd

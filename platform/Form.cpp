@@ -83,7 +83,7 @@ QRect AvailableArea(QPoint point) {
 
 } // namespace
 
-TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, new FormWindow), p(std::make_unique<Private>()) {
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, new FormWindow), d(std::make_unique<Private>()) {
     if (Application)
         Application->DestroyComponentsWithQt();
     auto* window = static_cast<FormWindow*>(Widget());
@@ -114,11 +114,11 @@ TForm::~TForm() {
 }
 
 std::string TForm::Caption() const {
-    return p->Caption;
+    return d->Caption;
 }
 
 void TForm::SetCaption(const std::string& cp932) {
-    p->Caption = cp932;
+    d->Caption = cp932;
     const QString title = QString::fromStdU16String(Cp932ToUtf16(cp932));
     Widget()->setWindowTitle(title);
     Widget()->setAccessibleName(title);
@@ -141,14 +141,14 @@ void TForm::ApplyWindowKind() {
         flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     // A window bound to a widget stays above that widget's window through
     // its transient parent; the hint would put it above every application.
-    if (FFormStyle == TFormStyle::fsStayOnTop && !p->OwnerWidget)
+    if (FFormStyle == TFormStyle::fsStayOnTop && !d->OwnerWidget)
         flags |= Qt::WindowStaysOnTopHint;
     const bool visible = window->isVisible();
     window->setWindowFlags(flags);
     // A dialog, or a window that belongs to another, is a secondary window:
     // Qt's quit-on-last-window-closed passes it by, so closing the
     // program's main window ends the program while it is open.
-    window->setAttribute(Qt::WA_QuitOnClose, FBorderStyle != TBorderStyle::bsDialog && !p->OwnerWidget);
+    window->setAttribute(Qt::WA_QuitOnClose, FBorderStyle != TBorderStyle::bsDialog && !d->OwnerWidget);
     ApplyClientSize(window->width(), window->height());
     // New flags hide the window; bring it back as it was, without OnShow.
     if (visible && !window->isVisible()) {
@@ -158,17 +158,17 @@ void TForm::ApplyWindowKind() {
 }
 
 void TForm::SetOwnerWidget(QWidget* widget) {
-    QObject::disconnect(p->OwnerGone);
-    p->OwnerWidget = widget;
+    QObject::disconnect(d->OwnerGone);
+    d->OwnerWidget = widget;
     if (widget)
-        p->OwnerGone = QObject::connect(widget, &QObject::destroyed, Widget(), [this] { delete this; });
+        d->OwnerGone = QObject::connect(widget, &QObject::destroyed, Widget(), [this] { delete this; });
     ApplyWindowKind();
     if (Widget()->isVisible())
         ApplyOwnerWindow();
 }
 
 QWidget* TForm::OwnerWidget() const {
-    return p->OwnerWidget;
+    return d->OwnerWidget;
 }
 
 // The owner's window becomes the transient parent of this one, which keeps
@@ -180,7 +180,7 @@ QWidget* TForm::OwnerWidget() const {
 // left so (winId() would make the program's widget native for good).
 void TForm::ApplyOwnerWindow() {
     auto* window = static_cast<FormWindow*>(Widget());
-    QWidget* ownerWindow = p->OwnerWidget ? p->OwnerWidget->window() : nullptr;
+    QWidget* ownerWindow = d->OwnerWidget ? d->OwnerWidget->window() : nullptr;
     QWindow* ownerHandle = ownerWindow ? ownerWindow->windowHandle() : nullptr;
     if (ownerHandle)
         window->CreateNativeWindow();
@@ -207,11 +207,11 @@ int32_t TForm::ClientHeight() const {
     return Widget()->height();
 }
 void TForm::SetClientWidth(int32_t width) {
-    p->WantedFrameSize.reset();
+    d->WantedFrameSize.reset();
     ApplyClientSize(width, ClientHeight());
 }
 void TForm::SetClientHeight(int32_t height) {
-    p->WantedFrameSize.reset();
+    d->WantedFrameSize.reset();
     ApplyClientSize(ClientWidth(), height);
 }
 
@@ -219,18 +219,18 @@ void TForm::SetSize(int32_t width, int32_t height) {
     QWidget* window = Widget();
     const QSize frame = window->frameGeometry().size() - window->size();
     ApplyClientSize(width - frame.width(), height - frame.height());
-    p->WantedFrameSize.reset();
+    d->WantedFrameSize.reset();
     if (frame.isNull())
-        p->WantedFrameSize = Private::FrameWish{QSize(width, height), window->size()};
+        d->WantedFrameSize = Private::FrameWish{QSize(width, height), window->size()};
 }
 
 void TForm::ApplyWantedFrameSize() {
     QWidget* window = Widget();
     const QSize frame = window->frameGeometry().size() - window->size();
-    if (!p->WantedFrameSize || frame.isNull())
+    if (!d->WantedFrameSize || frame.isNull())
         return;
-    const Private::FrameWish wish = *p->WantedFrameSize;
-    p->WantedFrameSize.reset();
+    const Private::FrameWish wish = *d->WantedFrameSize;
+    d->WantedFrameSize.reset();
     // A size given since then, by the program or the user, stands.
     if (window->size() != wish.Client)
         return;
@@ -246,9 +246,9 @@ void TForm::FollowFrame() {
     const QRect client = window->geometry();
     if (frame == client)
         return;
-    p->Frame = QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+    d->Frame = QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
                         frame.bottom() - client.bottom());
-    if (std::exchange(p->FitPending, false))
+    if (std::exchange(d->FitPending, false))
         FitToScreen();
 }
 
@@ -260,12 +260,12 @@ void TForm::FitToScreen() {
         return;
     // A window the user may resize is made small enough to fit whole.
     if (FBorderStyle == TBorderStyle::bsSizeable) {
-        const QSize largest = area.size().shrunkBy(p->Frame);
+        const QSize largest = area.size().shrunkBy(d->Frame);
         const QSize client = window->size().boundedTo(largest);
         if (client != window->size())
             ApplyClientSize(client.width(), client.height());
     }
-    const QSize outer = window->size().grownBy(p->Frame);
+    const QSize outer = window->size().grownBy(d->Frame);
     const QPoint fitted(std::max(area.left(), std::min(place.x(), area.right() + 1 - outer.width())),
                         std::max(area.top(), std::min(place.y(), area.bottom() + 1 - outer.height())));
     if (fitted != place)
@@ -277,7 +277,7 @@ void TForm::PlaceBeforeShow() {
     // Fitted with the frame as last seen; a frame not seen yet is fitted
     // again once the window manager has made it.
     FitToScreen();
-    p->FitPending = p->Frame.isNull();
+    d->FitPending = d->Frame.isNull();
     // Once the window manager has moved a window (the user dragged it), Qt
     // takes a move of the hidden window for its client area, and it opens
     // that far up and left of its place. Placing the frame itself through
@@ -289,14 +289,14 @@ void TForm::PlaceBeforeShow() {
 void TForm::Show() {
     QWidget* window = Widget();
     const bool wasVisible = window->isVisible();
-    if (!wasVisible && !p->Showing) {
+    if (!wasVisible && !d->Showing) {
         // OnShow comes before the window is drawn, so that it can still
         // set texts and place the window.
-        p->Showing = true;
+        d->Showing = true;
         struct Reset {
             bool& Flag;
             ~Reset() { Flag = false; }
-        } reset{p->Showing};
+        } reset{d->Showing};
         if (OnShow)
             OnShow(this);
     }

@@ -78,7 +78,7 @@ private:
     void FitToScreen();
 
     struct Private;
-    std::unique_ptr<Private> p;
+    std::unique_ptr<Private> d;
     TBorderStyle FBorderStyle = TBorderStyle::bsSizeable;
     TFormStyle FFormStyle = TFormStyle::fsNormal;
 };

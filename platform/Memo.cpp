@@ -326,52 +326,52 @@ void TMemo::SetTextLimit(int32_t bytes) {
     textLimit = bytes;
 }
 
-TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, new TMemoEdit), p(std::make_unique<Private>()) {
-    p->Edit = static_cast<QPlainTextEdit*>(Widget());
+TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, new TMemoEdit), d(std::make_unique<Private>()) {
+    d->Edit = static_cast<QPlainTextEdit*>(Widget());
     QFont font(QString::fromLatin1(FixedPitchFamily));
     font.setPixelSize(FixedPitchPixels);
     font.setFixedPitch(true);
     font.setStyleHint(QFont::Monospace);
-    p->Edit->setFont(font);
+    d->Edit->setFont(font);
     // As the original platform's memo (WantTabs off): Tab moves the focus on.
-    p->Edit->setTabChangesFocus(true);
+    d->Edit->setTabChangesFocus(true);
     SetWordWrap(true);
     SetHideSelection(true);
     SetScrollBars(TScrollStyle::ssNone);
-    QObject::connect(p->Edit->document(), &QTextDocument::contentsChange, p->Edit,
+    QObject::connect(d->Edit->document(), &QTextDocument::contentsChange, d->Edit,
                      [this](int position, int removed, int added) {
-                         p->LongLine.Clear();
-                         p->Follow(position, added);
-                         p->FollowPending(position, removed, added);
+                         d->LongLine.Clear();
+                         d->Follow(position, added);
+                         d->FollowPending(position, removed, added);
                      });
-    const auto apply = [this] { p->Apply(); };
-    p->Edit->installEventFilter(new TBeforeEvents(p->Edit, apply));
-    p->Edit->viewport()->installEventFilter(new TBeforeEvents(p->Edit, apply));
-    QObject::connect(p->Edit, &QPlainTextEdit::textChanged, p->Edit, [this] {
-        if (!p->OwnEdit && OnChange)
+    const auto apply = [this] { d->Apply(); };
+    d->Edit->installEventFilter(new TBeforeEvents(d->Edit, apply));
+    d->Edit->viewport()->installEventFilter(new TBeforeEvents(d->Edit, apply));
+    QObject::connect(d->Edit, &QPlainTextEdit::textChanged, d->Edit, [this] {
+        if (!d->OwnEdit && OnChange)
             Guarded([this] { OnChange(this); });
     });
 }
 
 TMemo::~TMemo() {
-    // The connections above reach p: the widget goes first, with nothing
+    // The connections above reach d: the widget goes first, with nothing
     // left for it to apply.
-    p->Pending.reset();
+    d->Pending.reset();
     DestroyWidget();
 }
 
 const std::string& TMemo::Text() const {
-    return p->Text().Bytes();
+    return d->Text().Bytes();
 }
 
 void TMemo::SetText(const std::string& cp932) {
     const TBusyCursor busy(cp932.size());
-    p->Apply();
+    d->Apply();
     std::string widened;
     if (!OnlyCrLfBreaks(cp932))
         widened = BreaksToCrLf(cp932);
     const std::string_view text = widened.empty() ? std::string_view(cp932) : std::string_view(widened);
-    const TMemoText& cache = p->Text();
+    const TMemoText& cache = d->Text();
     const std::string_view old = cache.Bytes();
 
     // Only whole lines that differ go to the widget, in one undoable step:
@@ -389,28 +389,28 @@ void TMemo::SetText(const std::string& cp932) {
                            EncodeDecoded(View(lines.back()), changed)});
         size = size - (run.OldTo - run.OldFrom) + patches.back().Inserted.Bytes.size();
     }
-    p->CheckLimit(size);
+    d->CheckLimit(size);
 
     if (old != text) {
-        p->OwnEdit = true;
-        QTextCursor cursor(p->Document());
+        d->OwnEdit = true;
+        QTextCursor cursor(d->Document());
         cursor.beginEditBlock();
         // From the last run back, so that the lines before each stay put.
         for (size_t i = runs.size(); i-- > 0;) {
-            cursor.setPosition(p->LinePosition(runs[i].FirstLine));
-            cursor.setPosition(p->LinePosition(runs[i].EndLine), QTextCursor::KeepAnchor);
+            cursor.setPosition(d->LinePosition(runs[i].FirstLine));
+            cursor.setPosition(d->LinePosition(runs[i].EndLine), QTextCursor::KeepAnchor);
             cursor.insertText(lines[i]);
         }
         cursor.endEditBlock();
-        p->OwnEdit = false;
+        d->OwnEdit = false;
     }
     if (patches.size() == 1 && patches[0].From == 0 && static_cast<size_t>(patches[0].To) == old.size())
-        p->Cache.Assign(std::move(patches[0].Inserted));
+        d->Cache.Assign(std::move(patches[0].Inserted));
     else if (patches.size() == 1)
-        p->Cache.Patch(patches[0].From, patches[0].To, patches[0].Inserted);
+        d->Cache.Patch(patches[0].From, patches[0].To, patches[0].Inserted);
     else if (!patches.empty())
-        p->Cache.Patch(patches);
-    p->CaretToStart();
+        d->Cache.Patch(patches);
+    d->CaretToStart();
 }
 
 int32_t TMemo::TextLength() const {
@@ -418,77 +418,77 @@ int32_t TMemo::TextLength() const {
 }
 
 int32_t TMemo::SelStart() const {
-    return p->Selection().first;
+    return d->Selection().first;
 }
 
 void TMemo::SetSelStart(int32_t offset) {
-    const TPlace at = p->PlaceOf(offset);
-    p->Assign(at, at, false);
+    const TPlace at = d->PlaceOf(offset);
+    d->Assign(at, at, false);
 }
 
 int32_t TMemo::SelLength() const {
-    const auto [start, end] = p->Selection();
+    const auto [start, end] = d->Selection();
     return end - start;
 }
 
 void TMemo::SetSelLength(int32_t length) {
-    const TPlace start = p->SelectionStart();
-    p->Assign(start, p->PlaceOf(p->Text().Clamp(int64_t{start.Offset} + length)), true);
+    const TPlace start = d->SelectionStart();
+    d->Assign(start, d->PlaceOf(d->Text().Clamp(int64_t{start.Offset} + length)), true);
 }
 
 std::string TMemo::SelText() const {
-    const auto [start, end] = p->Selection();
+    const auto [start, end] = d->Selection();
     return Text().substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
 }
 
 void TMemo::SetSelText(const std::string& cp932) {
-    p->Apply();
+    d->Apply();
     const QString text = Decode(cp932);
     const TEncoded encoded = EncodeLines(View(text));
-    QTextCursor cursor = p->Edit->textCursor();
-    const int32_t from = p->OffsetOf(cursor.selectionStart());
-    const int32_t to = p->OffsetOf(cursor.selectionEnd());
-    p->CheckLimit(p->Cache.Bytes().size() - static_cast<size_t>(to - from) + encoded.Bytes.size());
+    QTextCursor cursor = d->Edit->textCursor();
+    const int32_t from = d->OffsetOf(cursor.selectionStart());
+    const int32_t to = d->OffsetOf(cursor.selectionEnd());
+    d->CheckLimit(d->Cache.Bytes().size() - static_cast<size_t>(to - from) + encoded.Bytes.size());
 
-    p->OwnEdit = true;
+    d->OwnEdit = true;
     cursor.beginEditBlock();
     cursor.insertText(text);
     cursor.endEditBlock();
-    p->OwnEdit = false;
-    p->Cache.Patch(from, to, encoded);
-    p->Edit->setTextCursor(cursor);
+    d->OwnEdit = false;
+    d->Cache.Patch(from, to, encoded);
+    d->Edit->setTextCursor(cursor);
 }
 
 void TMemo::ScrollCaret() {
-    if (p->Pending)
-        p->Pending->Scroll = true;
+    if (d->Pending)
+        d->Pending->Scroll = true;
     else
-        p->Edit->ensureCursorVisible();
+        d->Edit->ensureCursorVisible();
 }
 
 int32_t TMemo::LineFromChar(int32_t offset) const {
     if (offset < 0)
         offset = SelStart();
-    const TMemoText& text = p->Text();
+    const TMemoText& text = d->Text();
     return text.LineOf(text.Clamp(offset));
 }
 
 int32_t TMemo::LineIndex(int32_t line) const {
     if (line < 0)
         line = LineFromChar(-1);
-    if (line >= p->Text().LineCount())
+    if (line >= d->Text().LineCount())
         return -1;
-    return p->Cache.LineStart(line);
+    return d->Cache.LineStart(line);
 }
 
 void TMemo::SetWordWrap(bool wrap) {
-    p->Edit->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    d->Edit->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
 void TMemo::SetHideSelection(bool hide) {
     // Qt paints the selection of an unfocused widget with the palette's
     // inactive colours.
-    QPalette palette = p->Edit->palette();
+    QPalette palette = d->Edit->palette();
     if (hide) {
         palette.setBrush(QPalette::Inactive, QPalette::Highlight,
                          palette.brush(QPalette::Inactive, QPalette::Base));
@@ -500,19 +500,19 @@ void TMemo::SetHideSelection(bool hide) {
         palette.setBrush(QPalette::Inactive, QPalette::HighlightedText,
                          palette.brush(QPalette::Active, QPalette::HighlightedText));
     }
-    p->Edit->setPalette(palette);
+    d->Edit->setPalette(palette);
 }
 
 void TMemo::SetScrollBars(TScrollStyle style) {
     const bool horizontal = style == TScrollStyle::ssHorizontal || style == TScrollStyle::ssBoth;
     const bool vertical = style == TScrollStyle::ssVertical || style == TScrollStyle::ssBoth;
-    p->Edit->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    p->Edit->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    d->Edit->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    d->Edit->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
 void TMemoLines::LoadFromFile(const std::string& path) {
-    TMemo::Private& p = *FMemo.p;
-    p.Apply();
+    TMemo::Private& d = *FMemo.d;
+    d.Apply();
     std::error_code noSize;
     const TBusyCursor busy(static_cast<size_t>(std::filesystem::file_size(path, noSize)));
     QString text;
@@ -521,22 +521,22 @@ void TMemoLines::LoadFromFile(const std::string& path) {
         // Its bytes go before the widget takes the text, which needs the most
         // memory.
         const std::string bytes = ReadTextFile(path, static_cast<size_t>(textLimit));
-        p.CheckLimit(bytes.size());
+        d.CheckLimit(bytes.size());
         text = Decode(bytes);
     }
     TEncoded encoded = EncodeLines(View(text));
-    p.CheckLimit(encoded.Bytes.size());
+    d.CheckLimit(encoded.Bytes.size());
 
-    p.OwnEdit = true;
-    p.Edit->setPlainText(text);
-    p.OwnEdit = false;
-    p.Cache.Assign(std::move(encoded));
-    p.CacheValid = true;
-    p.CaretToStart();
+    d.OwnEdit = true;
+    d.Edit->setPlainText(text);
+    d.OwnEdit = false;
+    d.Cache.Assign(std::move(encoded));
+    d.CacheValid = true;
+    d.CaretToStart();
 }
 
 int32_t TMemoLines::Count() const {
-    return FMemo.p->Text().LineCount();
+    return FMemo.d->Text().LineCount();
 }
 
 } // namespace sd

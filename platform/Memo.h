@@ -79,7 +79,7 @@ public:
 private:
     friend class TMemoLines;
     struct Private;
-    std::unique_ptr<Private> p;
+    std::unique_ptr<Private> d;
     TMemoLines FLines{*this};
 };
 

@@ -74,28 +74,28 @@ struct TRadioGroup::Private {
 };
 
 TRadioGroup::TRadioGroup(TComponent* AOwner)
-    : TWinControl(AOwner, new CaptionFrame), p(std::make_unique<Private>()) {
+    : TWinControl(AOwner, new CaptionFrame), d(std::make_unique<Private>()) {
     auto* box = static_cast<QGroupBox*>(Widget());
     FilterEvents(box, [this](QEvent* event) {
         if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
             ArrangeButtons();
         return false;
     });
-    p->Group = new QButtonGroup(box);
-    p->Group->setExclusive(true);
-    QObject::connect(p->Group, &QButtonGroup::idToggled, box, [this] {
-        const int index = p->Group->checkedId();
-        if (index == p->LastIndex)
+    d->Group = new QButtonGroup(box);
+    d->Group->setExclusive(true);
+    QObject::connect(d->Group, &QButtonGroup::idToggled, box, [this] {
+        const int index = d->Group->checkedId();
+        if (index == d->LastIndex)
             return;
-        p->LastIndex = index;
-        if (ItemWidget(index) != p->TabButton) {
+        d->LastIndex = index;
+        if (ItemWidget(index) != d->TabButton) {
             // The previously selected button keeps its mouse focus only.
-            if (p->TabButton)
-                p->TabButton->setFocusPolicy(Qt::ClickFocus);
-            p->TabButton = ItemWidget(index) ? ItemWidget(index) : ItemWidget(0);
+            if (d->TabButton)
+                d->TabButton->setFocusPolicy(Qt::ClickFocus);
+            d->TabButton = ItemWidget(index) ? ItemWidget(index) : ItemWidget(0);
             ApplyFocusPolicy();
         }
-        if (p->Assigning)
+        if (d->Assigning)
             return;
         Guarded([this] {
             if (OnClick)
@@ -109,11 +109,11 @@ TRadioGroup::~TRadioGroup() {
 }
 
 std::string TRadioGroup::Caption() const {
-    return p->Caption;
+    return d->Caption;
 }
 
 void TRadioGroup::SetCaption(const std::string& cp932) {
-    p->Caption = cp932;
+    d->Caption = cp932;
     const QString text = QString::fromStdU16String(Cp932ToUtf16(cp932));
     static_cast<QGroupBox*>(Widget())->setTitle(text);
     Widget()->setAccessibleName(text);
@@ -122,45 +122,45 @@ void TRadioGroup::SetCaption(const std::string& cp932) {
 void TRadioGroup::AddItem(const std::string& cp932) {
     auto* button = new QRadioButton(QString::fromStdU16String(Cp932ToUtf16(cp932)), Widget());
     button->setFocusPolicy(Qt::ClickFocus);
-    p->Group->addButton(button, ItemCount());
+    d->Group->addButton(button, ItemCount());
     button->show();
     ArrangeButtons();
-    if (!p->TabButton) {
-        p->TabButton = button;
+    if (!d->TabButton) {
+        d->TabButton = button;
         ApplyFocusPolicy();
     }
 }
 
 int32_t TRadioGroup::ItemCount() const {
-    return static_cast<int32_t>(p->Group->buttons().size());
+    return static_cast<int32_t>(d->Group->buttons().size());
 }
 
 int32_t TRadioGroup::ItemIndex() const {
-    return p->Group->checkedId();
+    return d->Group->checkedId();
 }
 
 void TRadioGroup::SetItemIndex(int32_t index) {
     index = std::clamp(index, -1, ItemCount() - 1);
     if (index == ItemIndex())
         return;
-    p->Assigning = true;
+    d->Assigning = true;
     if (index == -1) {
         // An exclusive group keeps one button checked; let go for a moment.
-        QAbstractButton* checked = p->Group->checkedButton();
-        p->Group->setExclusive(false);
+        QAbstractButton* checked = d->Group->checkedButton();
+        d->Group->setExclusive(false);
         checked->setChecked(false);
-        p->Group->setExclusive(true);
+        d->Group->setExclusive(true);
     } else {
-        p->Group->button(index)->setChecked(true);
+        d->Group->button(index)->setChecked(true);
     }
-    p->Assigning = false;
+    d->Assigning = false;
     // The program's own assignment: a failing handler reaches the caller.
     if (OnClick)
         OnClick(this);
 }
 
 void TRadioGroup::ArrangeButtons() {
-    const QList<QAbstractButton*> buttons = p->Group->buttons();
+    const QList<QAbstractButton*> buttons = d->Group->buttons();
     if (buttons.isEmpty())
         return;
     const QWidget& box = *Widget();
@@ -173,15 +173,15 @@ void TRadioGroup::ArrangeButtons() {
     const int left = Scaled(ButtonIndent, box);
     const int width = std::max(0, box.width() - left - Scaled(ButtonRightMargin, box));
     for (int i = 0; i < count; ++i)
-        p->Group->button(i)->setGeometry(left, top + i * rowHeight, width, rowHeight);
+        d->Group->button(i)->setGeometry(left, top + i * rowHeight, width, rowHeight);
 }
 
 QWidget* TRadioGroup::ItemWidget(int32_t index) const {
-    return p->Group->button(index);
+    return d->Group->button(index);
 }
 
 std::vector<QWidget*> TRadioGroup::FocusWidgets() const {
-    return {p->TabButton};
+    return {d->TabButton};
 }
 
 } // namespace sd

@@ -42,7 +42,7 @@ private:
     void ArrangeButtons();
 
     struct Private;
-    std::unique_ptr<Private> p;
+    std::unique_ptr<Private> d;
 };
 
 } // namespace sd

@@ -56,17 +56,17 @@ struct TUpDown::Private {
     TEdit* LiveEdit() const { return EditWidget ? Edit : nullptr; }
 };
 
-TUpDown::TUpDown(TComponent* AOwner) : TWinControl(AOwner, new QWidget), p(std::make_unique<Private>()) {
+TUpDown::TUpDown(TComponent* AOwner) : TWinControl(AOwner, new QWidget), d(std::make_unique<Private>()) {
     auto* layout = new QVBoxLayout(Widget());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     // Named with Qt's own words for the step actions.
-    p->Up = NewArrow(Qt::UpArrow, QAccessibleActionInterface::tr("Increase"), Widget());
-    p->Down = NewArrow(Qt::DownArrow, QAccessibleActionInterface::tr("Decrease"), Widget());
-    layout->addWidget(p->Up);
-    layout->addWidget(p->Down);
-    QObject::connect(p->Up, &QToolButton::clicked, Widget(), [this] { Guarded([this] { Step(+1); }); });
-    QObject::connect(p->Down, &QToolButton::clicked, Widget(), [this] { Guarded([this] { Step(-1); }); });
+    d->Up = NewArrow(Qt::UpArrow, QAccessibleActionInterface::tr("Increase"), Widget());
+    d->Down = NewArrow(Qt::DownArrow, QAccessibleActionInterface::tr("Decrease"), Widget());
+    layout->addWidget(d->Up);
+    layout->addWidget(d->Down);
+    QObject::connect(d->Up, &QToolButton::clicked, Widget(), [this] { Guarded([this] { Step(+1); }); });
+    QObject::connect(d->Down, &QToolButton::clicked, Widget(), [this] { Guarded([this] { Step(-1); }); });
     SetTabStop(false);
 }
 
@@ -75,13 +75,13 @@ TUpDown::~TUpDown() {
 }
 
 void TUpDown::SetAssociate(TEdit* edit) {
-    p->Edit = edit;
-    p->EditWidget = edit ? edit->Widget() : nullptr;
+    d->Edit = edit;
+    d->EditWidget = edit ? edit->Widget() : nullptr;
     if (!edit)
         return;
     QWidget* watched = edit->Widget();
     FilterEvents(watched, [this, watched](QEvent* event) {
-        if (event->type() != QEvent::KeyPress || watched != p->EditWidget)
+        if (event->type() != QEvent::KeyPress || watched != d->EditWidget)
             return false;
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Up && key != Qt::Key_Down)
@@ -89,60 +89,60 @@ void TUpDown::SetAssociate(TEdit* edit) {
         Guarded([this, key] { Step(key == Qt::Key_Up ? +1 : -1); });
         return true;
     });
-    SetPosition(p->Position);
+    SetPosition(d->Position);
 }
 
 TEdit* TUpDown::Associate() const {
-    return p->LiveEdit();
+    return d->LiveEdit();
 }
 
 int32_t TUpDown::Min() const {
-    return p->Min;
+    return d->Min;
 }
 int32_t TUpDown::Max() const {
-    return p->Max;
+    return d->Max;
 }
 void TUpDown::SetMin(int32_t min) {
-    p->Min = min;
+    d->Min = min;
 }
 void TUpDown::SetMax(int32_t max) {
-    p->Max = max;
+    d->Max = max;
 }
 bool TUpDown::Wrap() const {
-    return p->Wrap;
+    return d->Wrap;
 }
 void TUpDown::SetWrap(bool wrap) {
-    p->Wrap = wrap;
+    d->Wrap = wrap;
 }
 
 int32_t TUpDown::Position() const {
     int32_t value = 0;
-    if (const TEdit* edit = p->LiveEdit())
-        if (ParseWholeNumber(edit->Text(), value) && value >= p->Min && value <= p->Max)
-            p->Position = value;
-    return p->Position;
+    if (const TEdit* edit = d->LiveEdit())
+        if (ParseWholeNumber(edit->Text(), value) && value >= d->Min && value <= d->Max)
+            d->Position = value;
+    return d->Position;
 }
 
 void TUpDown::SetPosition(int32_t position) {
-    p->Position = std::clamp(position, p->Min, std::max(p->Min, p->Max));
-    if (TEdit* edit = p->LiveEdit())
-        edit->SetText(std::to_string(p->Position));
+    d->Position = std::clamp(position, d->Min, std::max(d->Min, d->Max));
+    if (TEdit* edit = d->LiveEdit())
+        edit->SetText(std::to_string(d->Position));
 }
 
 void TUpDown::Step(int32_t delta) {
     int32_t next = Position() + delta;
-    if (next > p->Max)
-        next = p->Wrap ? p->Min : p->Max;
-    else if (next < p->Min)
-        next = p->Wrap ? p->Max : p->Min;
+    if (next > d->Max)
+        next = d->Wrap ? d->Min : d->Max;
+    else if (next < d->Min)
+        next = d->Wrap ? d->Max : d->Min;
     SetPosition(next);
 }
 
 QWidget* TUpDown::UpArrow() const {
-    return p->Up;
+    return d->Up;
 }
 QWidget* TUpDown::DownArrow() const {
-    return p->Down;
+    return d->Down;
 }
 
 std::vector<QWidget*> TUpDown::FocusWidgets() const {

@@ -43,7 +43,7 @@ private:
     void Step(int32_t delta);
 
     struct Private;
-    std::unique_ptr<Private> p;
+    std::unique_ptr<Private> d;
 };
 
 } // namespace sd

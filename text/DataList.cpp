@@ -8,12 +8,12 @@ namespace {
 
 // Second bytes accepted after a lead byte: neither control bytes nor the
 // bytes above the last lead byte.
-constexpr unsigned kFirstTrailByte = 0x20;
-constexpr unsigned kLastTrailByte = 0xFC;
+constexpr unsigned FirstTrailByte = 0x20;
+constexpr unsigned LastTrailByte = 0xFC;
 
 std::bitset<256> MakeTrailByteSet() {
     std::bitset<256> set;
-    for (unsigned b = kFirstTrailByte; b <= kLastTrailByte; ++b)
+    for (unsigned b = FirstTrailByte; b <= LastTrailByte; ++b)
         set.set(b);
     return set;
 }
@@ -32,9 +32,9 @@ uint8_t StrByteKind(const std::string& s, int32_t pos) {
     };
 
     if (length == 0 || pos < 1 || pos > length || at(pos) == 0x00)
-        return kSingleByte;
+        return SingleByte;
     if (pos == 1)
-        return length >= 2 && beginsPair(1) ? kLeadByte : kSingleByte;
+        return length >= 2 && beginsPair(1) ? LeadByte : SingleByte;
 
     // Go back to the start of the run of bytes that each begin a pair; the
     // run is paired from its start.
@@ -42,11 +42,11 @@ uint8_t StrByteKind(const std::string& s, int32_t pos) {
     while (k >= 1 && beginsPair(k))
         --k;
     if ((pos - k) % 2 == 0)
-        return kTrailByte;
+        return TrailByte;
     // The last byte of a string is never reported as a lead byte.
     if (pos == length)
-        return kSingleByte;
-    return beginsPair(pos) ? kLeadByte : kSingleByte;
+        return SingleByte;
+    return beginsPair(pos) ? LeadByte : SingleByte;
 }
 
 } // namespace sd

@@ -10,7 +10,7 @@ namespace sd {
 // The bytes accepted as the second byte of a double-byte character: 0x20-0xFC.
 extern const std::bitset<256> TrailByteSet;
 
-enum : uint8_t { kSingleByte = 0, kLeadByte = 1, kTrailByte = 2 };
+enum : uint8_t { SingleByte = 0, LeadByte = 1, TrailByte = 2 };
 
 // Kind of the byte at the 1-based position pos of s: 0 single byte (also for
 // every position that cannot be classified), 1 lead byte of a complete

@@ -23,12 +23,12 @@ using TByte = unsigned char;
 // How text bytes are read, and up to which pattern length a search scans the
 // pattern with a loop rather than a call of memrchr or memchr (see TLoopScan).
 struct TExactBytes {
-    static constexpr int64_t kLongestLoopScan = 8;
+    static constexpr int64_t LongestLoopScan = 8;
     static TByte Read(TByte b) { return b; }
 };
 
 struct TFoldedBytes {
-    static constexpr int64_t kLongestLoopScan = 12;
+    static constexpr int64_t LongestLoopScan = 12;
     static TByte Read(TByte b) { return static_cast<TByte>(UpCase(static_cast<char>(b))); }
 };
 
@@ -78,16 +78,16 @@ struct TCallScan {
 class TSearchPattern {
 public:
     TSearchPattern(const std::string& pattern, bool matchCase)
-        : folded_(matchCase ? std::string() : UpperCase(pattern)), bytes_(matchCase ? pattern : folded_) {}
+        : FFolded(matchCase ? std::string() : UpperCase(pattern)), FBytes(matchCase ? pattern : FFolded) {}
     TSearchPattern(const TSearchPattern&) = delete;
     TSearchPattern& operator=(const TSearchPattern&) = delete;
 
-    const TByte* Data() const { return reinterpret_cast<const TByte*>(bytes_.data()); }
-    int64_t Size() const { return static_cast<int64_t>(bytes_.size()); }
+    const TByte* Data() const { return reinterpret_cast<const TByte*>(FBytes.data()); }
+    int64_t Size() const { return static_cast<int64_t>(FBytes.size()); }
 
 private:
-    std::string folded_;
-    std::string_view bytes_;
+    std::string FFolded;
+    std::string_view FBytes;
 };
 
 // 0-based start of the first occurrence of p[0, m) in t[0, n), or -1. The
@@ -152,7 +152,7 @@ int64_t Search(const TByte* p, int64_t m, const TByte* t, int64_t n, bool forwar
 }
 
 template <class Bytes> int64_t Search(const TByte* p, int64_t m, const TByte* t, int64_t n, bool forward) {
-    return m <= Bytes::kLongestLoopScan ? Search<Bytes, TLoopScan>(p, m, t, n, forward)
+    return m <= Bytes::LongestLoopScan ? Search<Bytes, TLoopScan>(p, m, t, n, forward)
                                  : Search<Bytes, TCallScan>(p, m, t, n, forward);
 }
 

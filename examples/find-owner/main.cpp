@@ -59,7 +59,7 @@ private:
             found = down ? StrSearchFrom(pattern, text, pos, Dialog->Division())
                          : StrSearchBackFrom(pattern, text, pos, Dialog->Division());
             pos = down ? found + 1 : found - 1;
-        } while (found != 0 && StrByteKind(text, found) == kTrailByte);
+        } while (found != 0 && StrByteKind(text, found) == TrailByte);
         SetCaption(found != 0 ? "Find owner" : "Find owner - not found");
         if (found != 0) {
             Memo->SetSelStart(found - 1);

@@ -13,7 +13,7 @@ using namespace sd;
 
 namespace {
 
-constexpr char16_t kNoCharacterBase = 0xF780;
+constexpr char16_t NoCharacterBase = 0xF780;
 
 struct TDecodeCase {
     std::string bytes;
@@ -90,12 +90,12 @@ TEST(Cp932CodecTest, EveryTwoByteCodeRoundTripsOrBecomesItsPreferredCode) {
             const std::string encoded = Utf16ToCp932(text);
             EXPECT_EQ(Utf8ToCp932(Cp932ToUtf8(bytes)), encoded);
             if (text.size() == 1) {
-                EXPECT_TRUE(text[0] < kNoCharacterBase || text[0] > kNoCharacterBase + 0xFF);
+                EXPECT_TRUE(text[0] < NoCharacterBase || text[0] > NoCharacterBase + 0xFF);
                 codesOf[text[0]].push_back(lead << 8 | trail);
                 encodedOf[lead << 8 | trail] = encoded;
             } else {
                 ASSERT_EQ(text.size(), 2u);
-                EXPECT_EQ(text[0], kNoCharacterBase + lead);
+                EXPECT_EQ(text[0], NoCharacterBase + lead);
                 EXPECT_EQ(encoded, bytes);
             }
         }

@@ -17,7 +17,7 @@ namespace sd {
 
 enum class TPrivilege { RunHere, RanInChild, NoSetpriv, NoAccess };
 
-inline constexpr const char* kSetprivPath = "/usr/bin/setpriv";
+inline constexpr const char* SetprivPath = "/usr/bin/setpriv";
 
 // RunHere: the caller is unprivileged and runs the test body itself.
 // RanInChild: the body ran as "nobody" in a child process, whose outcome
@@ -25,12 +25,12 @@ inline constexpr const char* kSetprivPath = "/usr/bin/setpriv";
 inline TPrivilege RunUnprivileged() {
     if (::geteuid() != 0)
         return TPrivilege::RunHere;
-    if (::access(kSetprivPath, X_OK) != 0)
+    if (::access(SetprivPath, X_OK) != 0)
         return TPrivilege::NoSetpriv;
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string filter = std::string(test->test_suite_name()) + "." + test->name();
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string command = std::string(kSetprivPath) +
+    const std::string command = std::string(SetprivPath) +
                                 " --reuid=nobody --regid=nogroup --clear-groups '" + self +
                                 "' --gtest_filter='" + filter + "' 2>&1";
     std::string output;
@@ -55,7 +55,7 @@ inline TPrivilege RunUnprivileged() {
     do {                                                                                                     \
         const TPrivilege privilege = RunUnprivileged();                                                      \
         if (privilege == TPrivilege::NoSetpriv)                                                              \
-            GTEST_SKIP() << "runs as root and " << kSetprivPath                                              \
+            GTEST_SKIP() << "runs as root and " << SetprivPath                                              \
                          << " is missing: cannot test a file that root may read or write";                   \
         if (privilege == TPrivilege::NoAccess)                                                               \
             GTEST_SKIP() << "runs as root, and the user nobody may not run this test program "               \

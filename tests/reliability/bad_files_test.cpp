@@ -32,17 +32,17 @@ struct TBadFile {
 
 // Kept small where the size does not matter; a lowered memo limit stands
 // in for the real one of 128 MiB.
-constexpr int32_t kLowTextLimit = 4096;
-constexpr size_t kNoiseBytes = 64 * 1024;
-constexpr unsigned kNoiseSeed = 932;
-constexpr size_t kLongLineBytes = 50 * 1024 * 1024;
-constexpr int kManyLines = 1000 * 1000;
+constexpr int32_t LowTextLimit = 4096;
+constexpr size_t NoiseBytes = 64 * 1024;
+constexpr unsigned NoiseSeed = 932;
+constexpr size_t LongLineBytes = 50 * 1024 * 1024;
+constexpr int ManyLineCount = 1000 * 1000;
 
 std::string Noise() {
     // Every byte but NUL, which has a case of its own.
-    std::mt19937 random(kNoiseSeed);
+    std::mt19937 random(NoiseSeed);
     std::uniform_int_distribution<int> byte(1, 255);
-    std::string bytes(kNoiseBytes, ' ');
+    std::string bytes(NoiseBytes, ' ');
     for (char& c : bytes)
         c = static_cast<char>(byte(random));
     return bytes;
@@ -50,7 +50,7 @@ std::string Noise() {
 
 std::string ManyLines() {
     std::string bytes;
-    for (int i = 0; i < kManyLines; ++i)
+    for (int i = 0; i < ManyLineCount; ++i)
         bytes += "line " + std::to_string(i) + "\r\n";
     return bytes;
 }
@@ -70,21 +70,21 @@ const std::vector<TBadFile>& BadFiles() {
         {"LoneCr", TShape::File, [] { return std::string("one\rtwo\r\rfour\r"); }},
         {"LoneLf", TShape::File, [] { return std::string("one\ntwo\n\nfour\n"); }},
         {"MixedBreaks", TShape::File, [] { return std::string("a\n\rb\r\n\nc\r"); }},
-        {"LineOf50MB", TShape::File, [] { return std::string(kLongLineBytes, 'x'); }},
+        {"LineOf50MB", TShape::File, [] { return std::string(LongLineBytes, 'x'); }},
         {"MillionLines", TShape::File, ManyLines},
-        {"AtTheMemoLimit", TShape::File, [] { return std::string(kLowTextLimit, 'a'); }, kLowTextLimit},
-        {"PastTheMemoLimit", TShape::File, [] { return std::string(kLowTextLimit + 1, 'a'); }, kLowTextLimit},
+        {"AtTheMemoLimit", TShape::File, [] { return std::string(LowTextLimit, 'a'); }, LowTextLimit},
+        {"PastTheMemoLimit", TShape::File, [] { return std::string(LowTextLimit + 1, 'a'); }, LowTextLimit},
         // Within the limit as read, past it once every LF becomes CR LF.
-        {"BreaksPastTheMemoLimit", TShape::File, [] { return std::string(kLowTextLimit / 2 + 1, '\n'); },
-         kLowTextLimit},
+        {"BreaksPastTheMemoLimit", TShape::File, [] { return std::string(LowTextLimit / 2 + 1, '\n'); },
+         LowTextLimit},
     };
     return files;
 }
 
 // The two files of the program folder when they are sound.
-const char* const kGoodText = "a String\r\nand more\r\n";
-const char* const kGoodHistory = "alpha\r\n\r\nbeta\r\n";
-const char* const kInsideFolder = "inside";
+const char* const GoodText = "a String\r\nand more\r\n";
+const char* const GoodHistory = "alpha\r\n\r\nbeta\r\n";
+const char* const InsideFolder = "inside";
 
 // The memo shows decoded text: bytes survive except that a code defined
 // twice comes back as its preferred form.
@@ -122,7 +122,7 @@ protected:
             return std::nullopt;
         case TShape::Folder:
             fs::create_directory(Folder / name);
-            WriteFile(std::string(name) + "/" + kInsideFolder, "kept");
+            WriteFile(std::string(name) + "/" + InsideFolder, "kept");
             return std::nullopt;
         case TShape::File:
         case TShape::Unreadable: {
@@ -141,7 +141,7 @@ protected:
         if (shape == TShape::Unreadable)
             ::chmod(Path(name).c_str(), S_IRUSR | S_IWUSR);
         if (shape == TShape::Folder)
-            return ReadFile(std::string(name) + "/" + kInsideFolder);
+            return ReadFile(std::string(name) + "/" + InsideFolder);
         return ReadFile(name);
     }
 };
@@ -151,8 +151,8 @@ TEST_P(BadFileTest, GivesItsOutcomeAndTheCloseDamagesNothing) {
     if (c.File.Shape == TShape::Unreadable)
         SD_RUN_UNPRIVILEGED();
     const bool badText = std::string(c.Target) == "Readme.txt";
-    const TBadFile goodText{"", TShape::File, [] { return std::string(kGoodText); }};
-    const TBadFile goodHistory{"", TShape::File, [] { return std::string(kGoodHistory); }};
+    const TBadFile goodText{"", TShape::File, [] { return std::string(GoodText); }};
+    const TBadFile goodHistory{"", TShape::File, [] { return std::string(GoodHistory); }};
     const TBadFile& text = badText ? c.File : goodText;
     const TBadFile& history = badText ? goodHistory : c.File;
     const std::optional<std::string> textBytes = Place("Readme.txt", text);

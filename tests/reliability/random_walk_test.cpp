@@ -25,13 +25,13 @@ using namespace sd;
 
 namespace {
 
-constexpr int kDefaultSteps = 2500;
-constexpr uint32_t kDefaultSeed = 20240601;
-constexpr int kInitialLines = 40;
-constexpr int kWordsPerLine = 8;
-constexpr size_t kShortText = 1000;
-constexpr int kMinWindowSide = 150;
-constexpr int kMaxWindowSide = 1000;
+constexpr int DefaultSteps = 2500;
+constexpr uint32_t DefaultSeed = 20240601;
+constexpr int InitialLines = 40;
+constexpr int WordsPerLine = 8;
+constexpr size_t ShortText = 1000;
+constexpr int MinWindowSide = 150;
+constexpr int MaxWindowSide = 1000;
 
 int EnvironmentNumber(const char* name, long fallback) {
     const char* value = std::getenv(name);
@@ -51,8 +51,8 @@ std::vector<std::string> Words() {
 }
 
 // Signs between words; none is a line break.
-const std::vector<std::string> kSeparators{" ", " ", ", ", ". ", "-", "  "};
-const std::vector<std::string> kSizeTexts{"10", "12", "15", "20", "9", "21", "abc", ""};
+const std::vector<std::string> Separators{" ", " ", ", ", ". ", "-", "  "};
+const std::vector<std::string> SizeTexts{"10", "12", "15", "20", "9", "21", "abc", ""};
 
 // One more character of the model, the memo's way: CR LF is one step of
 // the caret, and so is a double-byte character.
@@ -98,14 +98,14 @@ protected:
 
     std::string RandomLine() {
         std::string line;
-        for (int word = 0; word < kWordsPerLine; ++word)
-            line += OneOf(Vocabulary) + OneOf(kSeparators);
+        for (int word = 0; word < WordsPerLine; ++word)
+            line += OneOf(Vocabulary) + OneOf(Separators);
         return line;
     }
 
     std::string RandomText() {
         std::string text;
-        for (int line = 0; line < kInitialLines; ++line)
+        for (int line = 0; line < InitialLines; ++line)
             text += RandomLine() + "\r\n";
         return text;
     }
@@ -206,9 +206,9 @@ protected:
     void TypeInMemo() {
         std::string bytes = OneOf(Vocabulary);
         if (Chance(30))
-            bytes += OneOf(kSeparators);
+            bytes += OneOf(Separators);
         // Erasing a selection takes much at once: a short text grows by lines.
-        if (Model.size() < kShortText)
+        if (Model.size() < ShortText)
             bytes = RandomLine();
         ReplaceSelectionInModel(bytes);
         // Straight to the memo: the keyboard's focus may be in a dialog.
@@ -252,15 +252,15 @@ protected:
 
     void ChangeSize() {
         if (Chance(50))
-            Type(Form->Edit2->Widget(), OneOf(kSizeTexts));
+            Type(Form->Edit2->Widget(), OneOf(SizeTexts));
         else
             QTest::mouseClick(Chance(50) ? Form->UpDown2->UpArrow() : Form->UpDown2->DownArrow(),
                               Qt::LeftButton);
     }
 
     void ResizeWindow() {
-        Form->Widget()->resize(kMinWindowSide + Pick(kMaxWindowSide - kMinWindowSide),
-                               kMinWindowSide + Pick(kMaxWindowSide - kMinWindowSide));
+        Form->Widget()->resize(MinWindowSide + Pick(MaxWindowSide - MinWindowSide),
+                               MinWindowSide + Pick(MaxWindowSide - MinWindowSide));
         QApplication::processEvents();
     }
 
@@ -446,8 +446,8 @@ protected:
 };
 
 TEST_F(RandomWalkTest, EveryStepKeepsTheTextAndTheWindowsSound) {
-    const int steps = EnvironmentNumber("RANDOM_WALK_STEPS", kDefaultSteps);
-    const auto seed = static_cast<uint32_t>(EnvironmentNumber("RANDOM_WALK_SEED", kDefaultSeed));
+    const int steps = EnvironmentNumber("RANDOM_WALK_STEPS", DefaultSteps);
+    const auto seed = static_cast<uint32_t>(EnvironmentNumber("RANDOM_WALK_SEED", DefaultSeed));
     Random.seed(seed);
     Model = RandomText();
     std::string history;

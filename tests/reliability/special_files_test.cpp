@@ -28,16 +28,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kOldHistory = "old entry\r\n";
-constexpr const char* kTypedEntry = "new entry";
-constexpr const char* kNewHistory = "new entry\r\nold entry\r\n";
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNogroup = 65534;
-constexpr mode_t kOddMode = 0604;
-constexpr uintmax_t kSparseBytes = uintmax_t{64} << 30;
+constexpr const char* OldHistory = "old entry\r\n";
+constexpr const char* TypedEntry = "new entry";
+constexpr const char* NewHistory = "new entry\r\nold entry\r\n";
+constexpr uid_t Nobody = 65534;
+constexpr gid_t Nogroup = 65534;
+constexpr mode_t OddMode = 0604;
+constexpr uintmax_t SparseBytes = uintmax_t{64} << 30;
 // How long a start may take before a FIFO it waits on is fed an end of file.
-constexpr std::chrono::milliseconds kFifoPatience = std::chrono::seconds(10);
-constexpr auto kFifoFeedInterval = std::chrono::milliseconds(100);
+constexpr std::chrono::milliseconds FifoPatience = std::chrono::seconds(10);
+constexpr auto FifoFeedInterval = std::chrono::milliseconds(100);
 
 std::string Bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -70,13 +70,13 @@ std::string AccessAcl() {
     auto u32 = [&](uint32_t v) {
         return u16(static_cast<uint16_t>(v & 0xFFFF)) + u16(static_cast<uint16_t>(v >> 16));
     };
-    constexpr uint32_t kVersion = 2;
-    constexpr uint32_t kNoId = 0xFFFFFFFF;
+    constexpr uint32_t Version = 2;
+    constexpr uint32_t NoId = 0xFFFFFFFF;
     enum : uint16_t { UserObj = 0x01, User = 0x02, GroupObj = 0x04, Mask = 0x10, Other = 0x20 };
     enum : uint16_t { Read = 4, ReadWrite = 6, None = 0 };
-    return u32(kVersion) + u16(UserObj) + u16(ReadWrite) + u32(kNoId) + u16(User) + u16(Read) + u32(kNobody) +
-           u16(GroupObj) + u16(Read) + u32(kNoId) + u16(Mask) + u16(Read) + u32(kNoId) + u16(Other) +
-           u16(None) + u32(kNoId);
+    return u32(Version) + u16(UserObj) + u16(ReadWrite) + u32(NoId) + u16(User) + u16(Read) + u32(Nobody) +
+           u16(GroupObj) + u16(Read) + u32(NoId) + u16(Mask) + u16(Read) + u32(NoId) + u16(Other) +
+           u16(None) + u32(NoId);
 }
 
 // Feeds an end of file to a start that waits on a FIFO in the folder, so
@@ -87,8 +87,8 @@ public:
         : FThread([this, folder = std::move(folder)] {
               std::unique_lock lock(FMutex);
               // Each read of the file waits anew: feed it until the start is over.
-              for (auto wait = kFifoPatience; !FDone.wait_for(lock, wait, [this] { return FStop; });
-                   wait = kFifoFeedInterval)
+              for (auto wait = FifoPatience; !FDone.wait_for(lock, wait, [this] { return FStop; });
+                   wait = FifoFeedInterval)
                   for (const char* name : {"Readme.txt", "Find.txt"}) {
                       const int fd = ::open((folder / name).c_str(), O_WRONLY | O_NONBLOCK);
                       if (fd >= 0) {
@@ -137,7 +137,7 @@ struct TFileCase {
     // The program folder's name below the test folder, as bytes; none: the test folder.
     std::string Subfolder = {};
     // The entry that the user pastes into the find box before the close.
-    std::string Entry = kTypedEntry;
+    std::string Entry = TypedEntry;
     bool Unprivileged = false;
     bool NeedsRoot = false;
 };
@@ -166,7 +166,7 @@ const std::vector<TFileCase>& Cases() {
          {{TBox::CannotOpen, "Readme.txt"}},
          [](const fs::path& p) {
              ExpectFifo(p / "Readme.txt");
-             EXPECT_EQ(Bytes(p / "Find.txt"), kOldHistory);
+             EXPECT_EQ(Bytes(p / "Find.txt"), OldHistory);
          }},
         // The usual way to switch a history off. Unprivileged, so that a
         // program that would replace the device cannot.
@@ -182,7 +182,7 @@ const std::vector<TFileCase>& Cases() {
              EXPECT_TRUE(S_ISCHR(StatOf("/dev/null").st_mode));
          },
          "",
-         kTypedEntry,
+         TypedEntry,
          true},
         {"LinkToARegularFileIsWrittenThrough",
          [](const fs::path& p) {
@@ -194,23 +194,23 @@ const std::vector<TFileCase>& Cases() {
          {},
          [](const fs::path& p) {
              EXPECT_TRUE(fs::is_symlink(p / "Find.txt"));
-             EXPECT_EQ(Bytes(p / "elsewhere" / "Find.txt"), kNewHistory);
+             EXPECT_EQ(Bytes(p / "elsewhere" / "Find.txt"), NewHistory);
          }},
         {"OwnerGroupAndModeKept",
          [](const fs::path& p) {
-             return ::chown((p / "Find.txt").c_str(), kNobody, kNogroup) == 0 &&
-                    ::chmod((p / "Find.txt").c_str(), kOddMode) == 0;
+             return ::chown((p / "Find.txt").c_str(), Nobody, Nogroup) == 0 &&
+                    ::chmod((p / "Find.txt").c_str(), OddMode) == 0;
          },
          {},
          [](const fs::path& p) {
              const struct stat info = StatOf(p / "Find.txt");
-             EXPECT_EQ(info.st_uid, kNobody);
-             EXPECT_EQ(info.st_gid, kNogroup);
-             EXPECT_EQ(info.st_mode & 07777, kOddMode);
-             EXPECT_EQ(Bytes(p / "Find.txt"), kNewHistory);
+             EXPECT_EQ(info.st_uid, Nobody);
+             EXPECT_EQ(info.st_gid, Nogroup);
+             EXPECT_EQ(info.st_mode & 07777, OddMode);
+             EXPECT_EQ(Bytes(p / "Find.txt"), NewHistory);
          },
          "",
-         kTypedEntry,
+         TypedEntry,
          false,
          true},
         {"AclAndExtendedAttributesKept",
@@ -225,7 +225,7 @@ const std::vector<TFileCase>& Cases() {
              EXPECT_EQ(Attribute(p / "Find.txt", "user.origin"), "kept");
              EXPECT_EQ(Attribute(p / "Find.txt", "system.posix_acl_access"), AccessAcl());
              EXPECT_EQ(StatOf(p / "Find.txt").st_mode & 0777, 0640);
-             EXPECT_EQ(Bytes(p / "Find.txt"), kNewHistory);
+             EXPECT_EQ(Bytes(p / "Find.txt"), NewHistory);
          }},
         {"HardLinkKept",
          [](const fs::path& p) {
@@ -236,7 +236,7 @@ const std::vector<TFileCase>& Cases() {
          [](const fs::path& p) {
              EXPECT_EQ(StatOf(p / "Find.txt").st_ino, StatOf(p / "Find-link.txt").st_ino);
              EXPECT_EQ(StatOf(p / "Find.txt").st_nlink, 2u);
-             EXPECT_EQ(Bytes(p / "Find-link.txt"), kNewHistory);
+             EXPECT_EQ(Bytes(p / "Find-link.txt"), NewHistory);
              std::vector<std::string> names;
              for (const fs::directory_entry& entry : fs::directory_iterator(p))
                  names.push_back(entry.path().filename().string());
@@ -249,7 +249,7 @@ const std::vector<TFileCase>& Cases() {
          {{TBox::CannotCreate, "Find.txt"}},
          [](const fs::path& p) {
              EXPECT_EQ(StatOf(p / "Find.txt").st_mode & 07777, 0444);
-             EXPECT_EQ(Bytes(p / "Find.txt"), kOldHistory);
+             EXPECT_EQ(Bytes(p / "Find.txt"), OldHistory);
          }},
         // Beside a folder whose name is the program folder's decoded and
         // encoded again as UTF-8 (é becomes U+FFFD).
@@ -261,14 +261,14 @@ const std::vector<TFileCase>& Cases() {
          },
          {},
          [](const fs::path& p) {
-             EXPECT_EQ(Bytes(p / "Find.txt"), kNewHistory);
+             EXPECT_EQ(Bytes(p / "Find.txt"), NewHistory);
              EXPECT_EQ(Bytes(p.parent_path() / "caf\xEF\xBF\xBD" / "Find.txt"), "sibling\r\n");
          },
          "caf\xE9"},
         {"ShiftJisFolder",
          [](const fs::path&) { return true; },
          {},
-         [](const fs::path& p) { EXPECT_EQ(Bytes(p / "Find.txt"), kNewHistory); },
+         [](const fs::path& p) { EXPECT_EQ(Bytes(p / "Find.txt"), NewHistory); },
          Cp932(u8"履歴テスト")},
         {"NulCrLfInAnEntry",
          [](const fs::path&) { return true; },
@@ -279,16 +279,16 @@ const std::vector<TFileCase>& Cases() {
         {"SparseHistoryOf64GiB",
          [](const fs::path& p) {
              std::error_code error;
-             fs::resize_file(p / "Find.txt", kSparseBytes, error);
+             fs::resize_file(p / "Find.txt", SparseBytes, error);
              return !error;
          },
          {{TBox::CannotOpen, "Find.txt"}},
          [](const fs::path& p) {
-             EXPECT_EQ(fs::file_size(p / "Find.txt"), kSparseBytes);
+             EXPECT_EQ(fs::file_size(p / "Find.txt"), SparseBytes);
              std::ifstream in(p / "Find.txt", std::ios::binary);
-             std::string head(std::string(kOldHistory).size(), '\0');
+             std::string head(std::string(OldHistory).size(), '\0');
              in.read(head.data(), static_cast<std::streamsize>(head.size()));
-             EXPECT_EQ(head, kOldHistory);
+             EXPECT_EQ(head, OldHistory);
          }},
     };
     return cases;
@@ -329,7 +329,7 @@ TEST_P(SpecialFileTest, NoHangAndTheCloseKeepsWhatIsTheUsers) {
     fs::create_directories(Program);
     Application->SetExeName((Program / "searchdialogs").string());
     Put(Program / "Readme.txt", "text\r\n");
-    Put(Program / "Find.txt", kOldHistory);
+    Put(Program / "Find.txt", OldHistory);
     if (!c.Arrange(Program))
         GTEST_SKIP() << "this file system cannot hold the case: " << std::strerror(errno);
 

@@ -50,13 +50,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kHistoryEntries = 300;
+constexpr int HistoryEntries = 300;
 // Smaller than the history, so that its write runs into the limit.
-constexpr rlim_t kFileSizeLimit = 1024;
+constexpr rlim_t FileSizeLimit = 1024;
 
 std::string OldHistory() {
     std::string bytes;
-    for (int i = 0; i < kHistoryEntries; ++i)
+    for (int i = 0; i < HistoryEntries; ++i)
         bytes += "entry " + std::to_string(i) + "\r\n";
     return bytes;
 }
@@ -112,7 +112,7 @@ const std::vector<TFault>& Faults() {
          }},
         {"DiskFull", false,
          [](const fs::path&) {
-             return std::static_pointer_cast<void>(std::make_shared<TFileSizeLimit>(kFileSizeLimit));
+             return std::static_pointer_cast<void>(std::make_shared<TFileSizeLimit>(FileSizeLimit));
          }},
         {"FolderNotWritable", true,
          [](const fs::path& folder) {
@@ -171,11 +171,11 @@ INSTANTIATE_TEST_SUITE_P(Close, WriteFaultTest, ::testing::ValuesIn(Faults()),
 
 // ---- A program killed while it writes ---------------------------------------
 
-constexpr int kKills = 20;
-constexpr int kMaxDelayMicroseconds = 60 * 1000;
-constexpr int kFirstEntries = 40 * 1000;
-constexpr int kSecondEntries = 60 * 1000;
-constexpr unsigned kKillSeed = 7;
+constexpr int Kills = 20;
+constexpr int MaxDelayMicroseconds = 60 * 1000;
+constexpr int FirstEntries = 40 * 1000;
+constexpr int SecondEntries = 60 * 1000;
+constexpr unsigned KillSeed = 7;
 
 std::string History(const std::string& prefix, int entries) {
     std::string bytes;
@@ -188,19 +188,19 @@ TEST(KilledWhileWriting, LeavesTheOldOrTheNewFileNeverAMix) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const fs::path folder = dir.path().toStdString();
-    const std::string first = History("first history entry ", kFirstEntries);
-    const std::string second = History(Cp932(u8"二番目の履歴 "), kSecondEntries);
+    const std::string first = History("first history entry ", FirstEntries);
+    const std::string second = History(Cp932(u8"二番目の履歴 "), SecondEntries);
     std::ofstream(folder / "first", std::ios::binary) << first;
     std::ofstream(folder / "second", std::ios::binary) << second;
     const std::string target = (folder / "Find.txt").string();
     std::ofstream(target, std::ios::binary) << first;
 
-    std::mt19937 random(kKillSeed);
-    std::uniform_int_distribution<int> delay(0, kMaxDelayMicroseconds);
+    std::mt19937 random(KillSeed);
+    std::uniform_int_distribution<int> delay(0, MaxDelayMicroseconds);
     int firstSeen = 0;
     int secondSeen = 0;
     int copiesLeft = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
+    for (int kill = 0; kill < Kills; ++kill) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
@@ -234,13 +234,13 @@ TEST(KilledWhileWriting, LeavesTheOldOrTheNewFileNeverAMix) {
                 fs::remove(entry.path());
             }
     }
-    std::cout << "[          ] " << kKills << " kills: " << firstSeen << " left the first history, "
+    std::cout << "[          ] " << Kills << " kills: " << firstSeen << " left the first history, "
               << secondSeen << " the second, " << copiesLeft << " a temporary copy\n";
     // The new history is written nameless and named only for its link and
     // its rename, the last two system calls of a save: a kill seldom lands
     // there (about one in a hundred), while a copy named from the start
     // would be there for most of the save.
-    EXPECT_LE(copiesLeft, kKills / 4) << "kills left copies of the history behind";
+    EXPECT_LE(copiesLeft, Kills / 4) << "kills left copies of the history behind";
 }
 
 } // namespace

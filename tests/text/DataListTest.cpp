@@ -40,8 +40,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ByteKindTest,
                                          TByteKindCase{"\x82\x0D\x82\x82\x82", {0, 0, 0, 1, 2, 0, 0}}));
 
 TEST(ByteKindTest, IgnoresPositionsFarOutside) {
-    EXPECT_EQ(StrByteKind("\x82\xA0", INT32_MIN), kSingleByte);
-    EXPECT_EQ(StrByteKind("\x82\xA0", INT32_MAX), kSingleByte);
+    EXPECT_EQ(StrByteKind("\x82\xA0", INT32_MIN), SingleByte);
+    EXPECT_EQ(StrByteKind("\x82\xA0", INT32_MAX), SingleByte);
 }
 
 TEST(ByteKindTest, SeesOnlySingleBytesWithoutLeadBytes) {
@@ -49,7 +49,7 @@ TEST(ByteKindTest, SeesOnlySingleBytesWithoutLeadBytes) {
     LeadBytes.reset();
     const std::string text = "\x82\xA0\x82\x82\x82\x41";
     for (int32_t pos = 0; pos <= static_cast<int32_t>(text.size()) + 1; ++pos)
-        EXPECT_EQ(StrByteKind(text, pos), kSingleByte) << "position " << pos;
+        EXPECT_EQ(StrByteKind(text, pos), SingleByte) << "position " << pos;
     LeadBytes = saved;
 }
 

@@ -104,16 +104,16 @@ inline int32_t ReplaceAll(std::string& target, const std::string& pattern, const
 // acceptable second byte is one character, every other byte stands alone.
 inline uint8_t ByteKind(const std::string& s, int32_t pos) {
     if (pos < 1 || pos > static_cast<int64_t>(s.size()) || s[static_cast<size_t>(pos) - 1] == '\0')
-        return kSingleByte;
+        return SingleByte;
     const auto byte = [&s](size_t i) { return static_cast<unsigned char>(s[i]); };
     for (size_t i = 0; i < s.size();) {
         const bool pair = i + 1 < s.size() && LeadBytes.test(byte(i)) && TrailByteSet.test(byte(i + 1));
         const size_t length = pair ? 2 : 1;
         if (static_cast<size_t>(pos) - 1 < i + length)
-            return !pair ? kSingleByte : static_cast<size_t>(pos) - 1 == i ? kLeadByte : kTrailByte;
+            return !pair ? SingleByte : static_cast<size_t>(pos) - 1 == i ? LeadByte : TrailByte;
         i += length;
     }
-    return kSingleByte;
+    return SingleByte;
 }
 
 // ReplaceAll, but an occurrence that begins on the second byte of a
@@ -122,7 +122,7 @@ inline int32_t ReplaceAllAtCharacterStarts(std::string& target, const std::strin
                                            const std::string& replacement, bool matchCase) {
     // target changes only after the last occurrence was counted.
     return ReplaceAllWhere(target, pattern, replacement, matchCase, [&target](size_t i) {
-        return ByteKind(target, static_cast<int32_t>(i) + 1) != kTrailByte;
+        return ByteKind(target, static_cast<int32_t>(i) + 1) != TrailByte;
     });
 }
 

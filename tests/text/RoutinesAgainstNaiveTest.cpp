@@ -14,7 +14,7 @@ using namespace sd;
 
 namespace {
 
-const std::vector<std::string> kAlphabets = {
+const std::vector<std::string> Alphabets = {
     "aA",
     "abAB",
     std::string("aA\x82\xA0\r\n\0", 7),
@@ -24,9 +24,9 @@ const std::vector<std::string> kAlphabets = {
 
 class RandomStrings {
 public:
-    explicit RandomStrings(uint32_t seed) : engine_(seed) {}
+    explicit RandomStrings(uint32_t seed) : FEngine(seed) {}
 
-    int Below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(engine_); }
+    int Below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(FEngine); }
 
     std::string From(const std::string& alphabet, int maxLength) {
         std::string s(static_cast<size_t>(Below(maxLength + 1)), '\0');
@@ -49,17 +49,17 @@ public:
     }
 
 private:
-    std::mt19937 engine_;
+    std::mt19937 FEngine;
 };
 
-constexpr int kRounds = 4000;
-constexpr int kMaxTextLength = 40;
+constexpr int Rounds = 4000;
+constexpr int MaxTextLength = 40;
 
 TEST(RoutinesAgainstNaive, SearchesAgreeEverywhere) {
     RandomStrings random(20240601);
-    for (int round = 0; round < kRounds; ++round) {
-        const std::string& alphabet = kAlphabets[static_cast<size_t>(round) % kAlphabets.size()];
-        const std::string text = random.From(alphabet, kMaxTextLength);
+    for (int round = 0; round < Rounds; ++round) {
+        const std::string& alphabet = Alphabets[static_cast<size_t>(round) % Alphabets.size()];
+        const std::string text = random.From(alphabet, MaxTextLength);
         const std::string pattern = random.PatternFor(text, alphabet);
         for (const bool matchCase : {true, false}) {
             SCOPED_TRACE(testing::Message() << "pattern " << testing::PrintToString(pattern) << " text "
@@ -82,14 +82,14 @@ TEST(RoutinesAgainstNaive, SearchesAgreeEverywhere) {
 // from one byte to well past the point where the way changes, in texts long
 // enough to hold several tries.
 TEST(RoutinesAgainstNaive, SearchesAgreeForEveryPatternLength) {
-    constexpr int kLongestPattern = 24;
-    constexpr int kLongTextLength = 120;
-    constexpr int kRoundsPerLength = 300;
+    constexpr int LongestPattern = 24;
+    constexpr int LongTextLength = 120;
+    constexpr int RoundsPerLength = 300;
     RandomStrings random(932);
-    for (int length = 1; length <= kLongestPattern; ++length) {
-        for (int round = 0; round < kRoundsPerLength; ++round) {
-            const std::string& alphabet = kAlphabets[static_cast<size_t>(round) % kAlphabets.size()];
-            const std::string text = random.From(alphabet, kLongTextLength);
+    for (int length = 1; length <= LongestPattern; ++length) {
+        for (int round = 0; round < RoundsPerLength; ++round) {
+            const std::string& alphabet = Alphabets[static_cast<size_t>(round) % Alphabets.size()];
+            const std::string text = random.From(alphabet, LongTextLength);
             std::string pattern;
             if (random.Below(2) == 0 && static_cast<int>(text.size()) >= length) {
                 pattern = text.substr(static_cast<size_t>(random.Below(static_cast<int>(text.size()) - length + 1)),
@@ -111,9 +111,9 @@ TEST(RoutinesAgainstNaive, SearchesAgreeForEveryPatternLength) {
 
 TEST(RoutinesAgainstNaive, ReplaceAllAgrees) {
     RandomStrings random(7);
-    for (int round = 0; round < kRounds; ++round) {
-        const std::string& alphabet = kAlphabets[static_cast<size_t>(round) % kAlphabets.size()];
-        const std::string text = random.From(alphabet, kMaxTextLength);
+    for (int round = 0; round < Rounds; ++round) {
+        const std::string& alphabet = Alphabets[static_cast<size_t>(round) % Alphabets.size()];
+        const std::string text = random.From(alphabet, MaxTextLength);
         const std::string pattern = random.PatternFor(text, alphabet);
         const std::string replacement = random.From(alphabet, 3);
         for (const bool matchCase : {true, false}) {
@@ -130,12 +130,12 @@ TEST(RoutinesAgainstNaive, ReplaceAllAgrees) {
 TEST(RoutinesAgainstNaive, ByteKindAgreesWithPairingFromTheStart) {
     RandomStrings random(42);
     const TLeadByteSet saved = LeadBytes;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < Rounds; ++round) {
         // Now and then a system without double-byte support.
         if (round % 10 == 0)
             LeadBytes.reset();
         const std::string text =
-            random.From(kAlphabets[static_cast<size_t>(round) % kAlphabets.size()], kMaxTextLength);
+            random.From(Alphabets[static_cast<size_t>(round) % Alphabets.size()], MaxTextLength);
         for (int32_t pos = -1; pos <= static_cast<int32_t>(text.size()) + 1; ++pos)
             ASSERT_EQ(StrByteKind(text, pos), naive::ByteKind(text, pos))
                 << testing::PrintToString(text) << " position " << pos;

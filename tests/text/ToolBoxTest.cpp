@@ -26,7 +26,7 @@ TEST_P(SearchTest, FindsFirstAndLastOccurrence) {
     EXPECT_EQ(StrSearchBack(c.pattern, c.text, c.matchCase), c.last);
 }
 
-const std::string kManyA(1000, 'a');
+const std::string ManyA(1000, 'a');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SearchTest,
@@ -50,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TSearchCase{"abcab", "abcabdabcab", true, 1, 7},
                     TSearchCase{"aab", "aaabaab", true, 2, 5}, TSearchCase{"baa", "baabaaa", true, 1, 4},
                     // Last byte everywhere, the rest nowhere; no byte shared.
-                    TSearchCase{"xa", kManyA, true, 0, 0}, TSearchCase{"ax", kManyA, true, 0, 0},
-                    TSearchCase{"xyz", kManyA, false, 0, 0},
+                    TSearchCase{"xa", ManyA, true, 0, 0}, TSearchCase{"ax", ManyA, true, 0, 0},
+                    TSearchCase{"xyz", ManyA, false, 0, 0},
                     TSearchCase{std::string("\0b", 2), std::string("a\0b", 3), true, 2, 2}));
 
 struct TPositionedCase {

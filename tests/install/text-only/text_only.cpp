@@ -13,7 +13,7 @@ int main() {
     const std::string text = Cp932(u8"abc ＡＢＣ abc");
     std::string replaced = text;
     const bool ok = StrSearch("ABC", text, false) == 1 && StrSearchBack("abc", text, true) == 12 &&
-                    StrSearchFrom("abc", text, 2, true) == 12 && StrByteKind(text, 6) == kTrailByte &&
+                    StrSearchFrom("abc", text, 2, true) == 12 && StrByteKind(text, 6) == TrailByte &&
                     StrReplaceAll(replaced, "abc", "x", true) == 2 && Cp932ToUtf8(replaced) == "x ＡＢＣ x";
     std::puts(ok ? "routines ok" : "routines FAILED");
     return ok ? 0 : 1;
