@@ -13,6 +13,7 @@
 #include "codepage/Cp932Codec.h"
 #include "platform/Exceptions.h"
 #include "platform/Memo.h"
+#include "platform/Memo_p.h"
 #include "platform/Strings.h"
 #include "tests/reliability/FileOfLinesReference.h"
 
@@ -67,11 +68,11 @@ void CheckMemo(const std::string& path, const std::string& text) {
     try {
         memo->Lines().LoadFromFile(path);
     } catch (const EOutOfResources&) {
-        FUZZ_CHECK(shown.size() > static_cast<size_t>(TMemo::TextLimit()));
+        FUZZ_CHECK(shown.size() > static_cast<size_t>(MemoTextLimit()));
         FUZZ_CHECK(memo->Text() == before);
         return;
     }
-    FUZZ_CHECK(shown.size() <= static_cast<size_t>(TMemo::TextLimit()));
+    FUZZ_CHECK(shown.size() <= static_cast<size_t>(MemoTextLimit()));
     FUZZ_CHECK(memo->Text() == shown);
     FUZZ_CHECK(memo->TextLength() == static_cast<int32_t>(shown.size()));
     FUZZ_CHECK(memo->SelStart() == 0 && memo->SelLength() == 0);
@@ -107,7 +108,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     new QApplication(*argc, *argv); // lives as long as the process
     memo = new TMemo(nullptr);
     file = new TMemoryFile;
-    TMemo::SetTextLimit(FuzzTextLimit);
+    SetMemoTextLimit(FuzzTextLimit);
     return 0;
 }
 

@@ -43,7 +43,7 @@ public:
     // item first (OnChange) and then arrives here, as one key press.
     TKeyEvent OnKeyDown;
 
-    // For tests: the edit field.
+    // The Qt line edit inside the combo box, as Widget() is the combo box.
     QWidget* EditWidget() const;
 
 private:

@@ -67,7 +67,8 @@ public:
     std::string AccessibleName() const;
     void SetAccessibleName(const std::string& cp932Name);
 
-    // For the platform and for tests that send real input events.
+    // The Qt widget behind the control, for a Qt program that places or
+    // embeds it, or sends it input events in its tests.
     QWidget* Widget() const;
 
 protected:

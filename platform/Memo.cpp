@@ -1,4 +1,5 @@
 #include "Memo.h"
+#include "Memo_p.h"
 
 #include "BusyCursor.h"
 #include "Exceptions.h"
@@ -318,11 +319,11 @@ struct TMemo::Private {
 
 const int32_t TMemo::MaxTextBytes = DefaultTextLimit;
 
-int32_t TMemo::TextLimit() {
+int32_t MemoTextLimit() {
     return textLimit;
 }
 
-void TMemo::SetTextLimit(int32_t bytes) {
+void SetMemoTextLimit(int32_t bytes) {
     textLimit = bytes;
 }
 

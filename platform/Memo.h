@@ -31,9 +31,6 @@ public:
     // start: 128 MiB is about 1.5 GB and 15 s, still usable on a desktop;
     // twice that would be 3 GB and half a minute (see README, Performance).
     static const int32_t MaxTextBytes;
-    // The limit in force; a test lowers it rather than build texts that large.
-    static int32_t TextLimit();
-    static void SetTextLimit(int32_t bytes);
 
     // Starts as the original platform's memo does: word wrap on, selection
     // hidden without focus, no scroll bars; the font is "IPAGothic" at 16

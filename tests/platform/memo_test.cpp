@@ -4,6 +4,7 @@
 #include "codepage/Cp932Codec.h"
 #include "platform/Exceptions.h"
 #include "platform/Memo.h"
+#include "platform/Memo_p.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -30,7 +31,7 @@ protected:
         Edit()->resize(300, 200);
         Edit()->show();
     }
-    void TearDown() override { TMemo::SetTextLimit(TMemo::MaxTextBytes); }
+    void TearDown() override { SetMemoTextLimit(TMemo::MaxTextBytes); }
 
     QPlainTextEdit* Edit() const { return static_cast<QPlainTextEdit*>(memo.Widget()); }
     // The widget's cursor once control has been back in the event loop,
@@ -401,7 +402,7 @@ TEST_F(MemoTest, LoadFromMissingFileRaisesAndKeepsTheText) {
 
 TEST_F(MemoTest, TextOverTheLimitIsRefused) {
     const std::string message = Cp932(u8"文字列の大きさが メモ の制限を越えました");
-    TMemo::SetTextLimit(10);
+    SetMemoTextLimit(10);
     memo.SetText("0123456789");
     EXPECT_EQ(memo.TextLength(), 10);
     try {

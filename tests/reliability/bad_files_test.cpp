@@ -111,7 +111,7 @@ std::vector<TCase> Cases(const char* target) {
 class BadFileTest : public FrameFixture, public ::testing::WithParamInterface<TCase> {
 protected:
     void TearDown() override {
-        TMemo::SetTextLimit(TMemo::MaxTextBytes);
+        SetMemoTextLimit(TMemo::MaxTextBytes);
         FrameFixture::TearDown();
     }
 
@@ -163,14 +163,14 @@ TEST_P(BadFileTest, GivesItsOutcomeAndTheCloseDamagesNothing) {
         ::chmod(Path("Readme.txt").c_str(), 0);
     if (history.Shape == TShape::Unreadable)
         ::chmod(Path("Find.txt").c_str(), 0);
-    TMemo::SetTextLimit(c.File.TextLimit);
+    SetMemoTextLimit(c.File.TextLimit);
 
     Start();
 
     // What start-up should have done.
     std::vector<std::string> errors;
     const bool textRead = text.Shape == TShape::File;
-    const bool textFits = textRead && WithCrLf(*textBytes).size() <= static_cast<size_t>(TMemo::TextLimit());
+    const bool textFits = textRead && WithCrLf(*textBytes).size() <= static_cast<size_t>(MemoTextLimit());
     if (!textRead)
         errors.push_back(U8(u8"ファイル ") + Path("Readme.txt") + U8(u8" は開けません"));
     else if (!textFits)
