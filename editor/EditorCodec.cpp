@@ -50,7 +50,8 @@ struct TTables {
     TTables() {
         for (size_t u = 0; u < Utf16Units; ++u) {
             const auto unit = static_cast<char16_t>(u);
-            if (IsHighSurrogate(unit) || IsLowSurrogate(unit) || (unit >= NoCharacterFirst && unit <= NoCharacterLast))
+            if (IsHighSurrogate(unit) || IsLowSurrogate(unit) ||
+                (unit >= NoCharacterFirst && unit <= NoCharacterLast))
                 continue;
             const std::u16string one(1, unit);
             const std::string bytes = Utf16ToCp932(one);

@@ -17,7 +17,6 @@ namespace sd {
 namespace {
 
 constexpr const char* CrLf = "\r\n";
-constexpr int32_t CrLfBytes = 2;
 
 std::u16string_view View(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
@@ -87,12 +86,10 @@ size_t CommonSuffix(std::string_view a, std::string_view b, size_t limit) {
 
 } // namespace
 
-TPlainTextBytes::TPlainTextBytes(QPlainTextEdit* edit) : FEdit(edit) {
-    FTextChanged = QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this] { FValid = false; });
-}
+TPlainTextBytes::TPlainTextBytes(QPlainTextEdit* edit) : FEdit(edit) {}
 
 TPlainTextBytes::~TPlainTextBytes() {
-    QObject::disconnect(FTextChanged);
+    QObject::disconnect(FContentsChange);
 }
 
 int32_t TPlainTextBytes::TextLength() const {
@@ -113,20 +110,75 @@ bool TPlainTextBytes::IsCharacterStart(int32_t offset) const {
 
 void TPlainTextBytes::Refresh() const {
     const QTextDocument* document = FEdit->document();
-    // A widget given another document keeps no signal of the old one.
     if (FValid && FCachedDocument == document)
         return;
-    FText.clear();
-    FLineStarts.assign(1, 0);
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        if (block != document->begin()) {
-            FText += CrLf;
-            FLineStarts.push_back(static_cast<int32_t>(FText.size()));
-        }
-        FText += EditorEncode(View(block.text()));
+    if (FCachedDocument != document) {
+        // A widget given another document: follow that one.
+        QObject::disconnect(FContentsChange);
+        FContentsChange = QObject::connect(document, &QTextDocument::contentsChange, FEdit,
+                                           [this](int position, int, int added) { Follow(position, added); });
+        FCachedDocument = document;
     }
-    FCachedDocument = document;
+    // The raw text keeps every character (plain text would turn a no-break
+    // space into a space) and parts blocks with U+2029.
+    QString text = document->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    FText = EditorEncode(View(text));
+    // No code page 932 character and no stand-in holds the byte LF: each
+    // one ends a break.
+    FLineStarts.assign(1, 0);
+    for (size_t lf = FText.find('\n'); lf != std::string::npos; lf = FText.find('\n', lf + 1))
+        FLineStarts.push_back(static_cast<int32_t>(lf + 1));
     FValid = true;
+}
+
+void TPlainTextBytes::Follow(int position, int added) const {
+    if (!FValid)
+        return;
+    const QTextDocument* document = FCachedDocument;
+    const auto oldCount = static_cast<int32_t>(FLineStarts.size());
+    const int32_t newCount = document->blockCount();
+    const int end = std::min(position + added, document->characterCount() - 1);
+    const QTextBlock first = document->findBlock(position);
+    const QTextBlock last = document->findBlock(end);
+    // The blocks before first and after last are as they were.
+    const int32_t oldLast = last.blockNumber() - (newCount - oldCount);
+    if (!first.isValid() || !last.isValid() || oldLast < first.blockNumber() || oldLast >= oldCount) {
+        FValid = false;
+        return;
+    }
+    std::string bytes;
+    std::vector<int32_t> breakEnds;
+    for (QTextBlock block = first;; block = block.next()) {
+        bytes += EditorEncode(View(block.text()));
+        if (block == last && block.blockNumber() + 1 == newCount)
+            break;
+        bytes += CrLf;
+        breakEnds.push_back(static_cast<int32_t>(bytes.size()));
+        if (block == last)
+            break;
+    }
+    const int32_t from = FLineStarts[static_cast<size_t>(first.blockNumber())];
+    const int32_t to = oldLast + 1 < oldCount ? FLineStarts[static_cast<size_t>(oldLast + 1)]
+                                              : static_cast<int32_t>(FText.size());
+    Patch(from, to, bytes, breakEnds);
+}
+
+void TPlainTextBytes::Patch(int32_t from, int32_t to, const std::string& bytes,
+                            const std::vector<int32_t>& breakEnds) const {
+    const int32_t delta = static_cast<int32_t>(bytes.size()) - (to - from);
+    FText.replace(static_cast<size_t>(from), static_cast<size_t>(to - from), bytes);
+    // Lines that began inside the replaced bytes are gone; later ones move.
+    const auto firstGone = std::upper_bound(FLineStarts.begin(), FLineStarts.end(), from);
+    const auto lastGone = std::upper_bound(firstGone, FLineStarts.end(), to);
+    for (auto it = lastGone; it != FLineStarts.end(); ++it)
+        *it += delta;
+    const auto at = FLineStarts.erase(firstGone, lastGone);
+    std::vector<int32_t> added;
+    added.reserve(breakEnds.size());
+    for (const int32_t breakEnd : breakEnds)
+        added.push_back(from + breakEnd);
+    FLineStarts.insert(at, added.begin(), added.end());
 }
 
 const std::string& TPlainTextBytes::Text() const {

@@ -66,6 +66,13 @@ public:
 
 private:
     void Refresh() const;
+    // Follows a change of the document: the characters from position on,
+    // added of them new.
+    void Follow(int position, int added) const;
+    // Replaces the bytes [from, to) of the cache with encoded lines;
+    // breakEnds are the offsets in them just after each CR LF.
+    void Patch(int32_t from, int32_t to, const std::string& bytes,
+               const std::vector<int32_t>& breakEnds) const;
     int32_t LineOf(int32_t offset) const;
     int32_t Clamp(int64_t offset) const;
     int PositionOf(int32_t offset) const;
@@ -73,8 +80,9 @@ private:
     int LinePosition(int32_t line) const;
 
     QPointer<QPlainTextEdit> FEdit;
-    QMetaObject::Connection FTextChanged;
+    mutable QMetaObject::Connection FContentsChange;
     std::unique_ptr<TBusyCursor> FBusy;
+    // The encoded text, kept in step with the document by Follow.
     mutable std::string FText;
     // Byte offset of each line's first byte; FLineStarts[0] is 0.
     mutable std::vector<int32_t> FLineStarts{0};

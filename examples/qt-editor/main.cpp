@@ -61,7 +61,8 @@ int main(int argc, char* argv[]) {
     QObject::connect(search, &sd::EditorSearch::found, status, [status](int line, int column) {
         status->showMessage(QString("Found at line %1, column %2").arg(line).arg(column));
     });
-    QObject::connect(search, &sd::EditorSearch::notFound, status, [status] { status->showMessage("Not found"); });
+    QObject::connect(search, &sd::EditorSearch::notFound, status,
+                     [status] { status->showMessage("Not found"); });
     QObject::connect(search, &sd::EditorSearch::replaced, status,
                      [status](int count) { status->showMessage(QString("%1 replaced").arg(count)); });
 

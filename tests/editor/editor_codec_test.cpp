@@ -80,7 +80,8 @@ TEST(EditorCodec, StandInRowsHoldNoCharacterOfCodePage932) {
     for (const unsigned lead : {0x85u, 0x86u, 0xEBu})
         for (unsigned second = 0x40; second <= 0xFC; ++second) {
             const char pair[] = {static_cast<char>(lead), static_cast<char>(second)};
-            EXPECT_NE(Cp932ToUtf16(std::string_view(pair, 2)).size(), 1u) << std::hex << lead << " " << second;
+            EXPECT_NE(Cp932ToUtf16(std::string_view(pair, 2)).size(), 1u)
+                << std::hex << lead << " " << second;
         }
 }
 
@@ -112,8 +113,8 @@ TEST(EditorCodec, StandInsMatchOnlyThemselves) {
 // codec decodes them, and decoding is never lossy for encoded text.
 TEST(EditorCodec, RandomTextsComeBackWhole) {
     std::mt19937 random(14);
-    const char16_t alphabet[] = {u'a', u'Z', u'?', u'\n', u'\r', 0x691C, 0xFF71, 0x20AC, 0x301C,
-                                 0xF785, 0xF780, 0xD83D, 0xDE00, 0x3000, 0xE000};
+    const char16_t alphabet[] = {u'a',   u'Z',   u'?',   u'\n',  u'\r',  0x691C, 0xFF71, 0x20AC,
+                                 0x301C, 0xF785, 0xF780, 0xD83D, 0xDE00, 0x3000, 0xE000};
     std::uniform_int_distribution<size_t> pick(0, std::size(alphabet) - 1);
     for (int round = 0; round < 500; ++round) {
         std::u16string text;
@@ -122,8 +123,8 @@ TEST(EditorCodec, RandomTextsComeBackWhole) {
         ASSERT_EQ(EditorDecode(EditorEncode(text)), text) << "round " << round;
     }
     // A stand-in's first code alone is the codec's: the lone byte 0x85.
-    EXPECT_EQ(EditorDecode("\x85\x80"), (std::u16string{char16_t(Cp932NoCharacterBase + 0x85),
-                                                        char16_t(Cp932NoCharacterBase + 0x80)}));
+    EXPECT_EQ(EditorDecode("\x85\x80"),
+              (std::u16string{char16_t(Cp932NoCharacterBase + 0x85), char16_t(Cp932NoCharacterBase + 0x80)}));
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 #include "editor/EditorCodec.h"
 
 #include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QTest>
+#include <QTextBlock>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -19,6 +19,15 @@ namespace {
 std::string Encoded(const QString& text) {
     return EditorEncode(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                             static_cast<size_t>(text.size())));
+}
+
+// What the widget holds, block by block: plain text would turn a no-break
+// space into a space.
+QString WidgetText(const QPlainTextEdit& edit) {
+    QStringList lines;
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next())
+        lines << block.text();
+    return lines.join(QLatin1Char('\n'));
 }
 
 class PlainTextBytesTest : public ::testing::Test {
@@ -38,7 +47,7 @@ protected:
 };
 
 TEST_F(PlainTextBytesTest, TextAndLinesFollowTheWidget) {
-    EXPECT_EQ(Bytes.Text(), Encoded(Edit.toPlainText()));
+    EXPECT_EQ(Bytes.Text(), Encoded(WidgetText(Edit)));
     const int32_t secondLine = 2 + static_cast<int32_t>(EditorStandInBytes) + 2;
     EXPECT_EQ(Bytes.LineIndex(1), secondLine);
     EXPECT_EQ(Bytes.LineIndex(2), secondLine + 4 + static_cast<int32_t>(EditorStandInBytes) + 1 + 2);
@@ -46,7 +55,7 @@ TEST_F(PlainTextBytesTest, TextAndLinesFollowTheWidget) {
     // A user's edit is seen at the next read.
     Edit.moveCursor(QTextCursor::End);
     QTest::keyClicks(&Edit, "!");
-    EXPECT_EQ(Bytes.Text(), Encoded(Edit.toPlainText()));
+    EXPECT_EQ(Bytes.Text(), Encoded(WidgetText(Edit)));
 }
 
 // Offsets and widget positions, both ways: each character's bytes map to
@@ -56,13 +65,21 @@ TEST_F(PlainTextBytesTest, OffsetsMapToCharacterStarts) {
     struct {
         int32_t offset;
         int position;
-    } cases[] = {{0, 0}, {2, 2}, {3, 2}, {2 + standIn, 3}, {2 + standIn + 1, 3}, {2 + standIn + 2, 4},
-                 {2 + standIn + 2 + 2 + 1, 5}, {2 + standIn + 2 + 4 + 3, 6}, {100000, 15}};
+    } cases[] = {{0, 0},
+                 {2, 2},
+                 {3, 2},
+                 {2 + standIn, 3},
+                 {2 + standIn + 1, 3},
+                 {2 + standIn + 2, 4},
+                 {2 + standIn + 2 + 2 + 1, 5},
+                 {2 + standIn + 2 + 4 + 3, 6},
+                 {100000, 15}};
     for (const auto& c : cases) {
         Bytes.SetSelStart(c.offset);
         EXPECT_EQ(Edit.textCursor().position(), c.position) << "offset " << c.offset;
         if (c.offset <= Bytes.TextLength()) {
-            EXPECT_EQ(Bytes.IsCharacterStart(c.offset), Bytes.SelStart() == c.offset) << "offset " << c.offset;
+            EXPECT_EQ(Bytes.IsCharacterStart(c.offset), Bytes.SelStart() == c.offset)
+                << "offset " << c.offset;
         }
     }
     // Select 検索😀 by bytes and read them back.
@@ -112,7 +129,7 @@ TEST_F(PlainTextBytesTest, NewTextChangesOnlyTheLinesThatDiffer) {
 
 TEST_F(PlainTextBytesTest, RandomEditsKeepBytesAndWidgetInStep) {
     std::mt19937 random(7);
-    const char* pieces[] = {"a", "?", "€", "😀", "検", "\n", "ｱ", "〜"};
+    const char* pieces[] = {"a", "?", "€", "😀", "検", "\n", "ｱ", "〜", "\u00A0", "\u2028"};
     std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1);
     for (int round = 0; round < 200; ++round) {
         std::uniform_int_distribution<int> at(0, Edit.document()->characterCount() - 1);
@@ -125,7 +142,7 @@ TEST_F(PlainTextBytesTest, RandomEditsKeepBytesAndWidgetInStep) {
             Edit.textCursor().insertText(inserted); // the user's edit
         else
             Bytes.SetSelText(Encoded(inserted));
-        ASSERT_EQ(Bytes.Text(), Encoded(Edit.toPlainText())) << "round " << round;
+        ASSERT_EQ(Bytes.Text(), Encoded(WidgetText(Edit))) << "round " << round;
         const std::string shorter = Bytes.Text().substr(0, Bytes.Text().size() / 2);
         if (round % 10 == 9) {
             // Half of the text, cut at a character start.
@@ -135,7 +152,7 @@ TEST_F(PlainTextBytesTest, RandomEditsKeepBytesAndWidgetInStep) {
             const std::string half = Bytes.Text().substr(0, static_cast<size_t>(cut));
             Bytes.SetText(half);
             ASSERT_EQ(Bytes.Text(), half);
-            ASSERT_EQ(Encoded(Edit.toPlainText()), half);
+            ASSERT_EQ(Encoded(WidgetText(Edit)), half);
         }
     }
 }

@@ -4,10 +4,10 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <X11/Xlib.h> // after Qt, as Qt asks; Screen, Window, Status, Bool must not clash
-#include <editor/EditorSearch.h>
-#include <platform/Application.h>
 #include <components/ReplaceDialog.h>
 #include <cstdio>
+#include <editor/EditorSearch.h>
+#include <platform/Application.h>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -16,7 +16,9 @@ int main(int argc, char* argv[]) {
     window.setCentralWidget(editor);
     auto* search = new sd::EditorSearch(editor);
     int failures = 0;
-    auto check = [&](bool ok, const char* what) { failures += ok ? 0 : (std::printf("FAIL: %s\n", what), 1); };
+    auto check = [&](bool ok, const char* what) {
+        failures += ok ? 0 : (std::printf("FAIL: %s\n", what), 1);
+    };
     auto selected = [&] { return editor->textCursor().selectionStart(); };
     search->setFindText("?");
     check(search->findNext() && selected() == 5, "finds the ? that is one, not the emoji");
@@ -24,7 +26,8 @@ int main(int argc, char* argv[]) {
     check(search->replaceAndFindNext() && selected() == 11, "replaces and finds the next");
     search->setFindText("b");
     search->setReplaceText("B");
-    check(search->replaceAll() == 2 && editor->toPlainText() == QString::fromUtf8("a😀 B! c€ B?"), "replaces all");
+    check(search->replaceAll() == 2 && editor->toPlainText() == QString::fromUtf8("a😀 B! c€ B?"),
+          "replaces all");
     editor->undo();
     check(editor->toPlainText() == QString::fromUtf8("a😀 b! c€ b?"), "one undo step");
     search->setFindHistory({QString::fromUtf8("😀"), "b"});
