@@ -40,7 +40,7 @@ int main(int argc, char* argv[]) {
         QFile file(parser.positionalArguments().first());
         if (file.open(QIODevice::ReadOnly))
             editor->setPlainText(QString::fromUtf8(file.readAll()));
-        window.setWindowTitle(file.fileName());
+        window.setWindowFilePath(file.fileName());
     }
 
     // The dialogs belong to the editor's window; "Find Next" adds to the history.
