@@ -249,18 +249,23 @@ bool EditorSearch::findPrevious() {
 
 bool EditorSearch::replaceAndFindNext() {
     const bool down = d->Replace->Direction();
-    const std::string pattern = AsEditorBytes(d->Replace->FindText());
-    const std::string replacement = AsEditorBytes(d->Replace->ReplaceText());
-    const bool replaced = d->Driver.ReplaceSelected(pattern, replacement, matchCase());
-    // Going up, the search goes on from the start of the inserted text.
-    if (replaced && !down)
-        d->Bytes.SetSelStart(d->Bytes.SelStart() - static_cast<int32_t>(replacement.size()));
+    // A read-only editor is searched, not changed.
+    if (!d->Editor->isReadOnly()) {
+        const std::string pattern = AsEditorBytes(d->Replace->FindText());
+        const std::string replacement = AsEditorBytes(d->Replace->ReplaceText());
+        const bool replaced = d->Driver.ReplaceSelected(pattern, replacement, matchCase());
+        // Going up, the search goes on from the start of the inserted text.
+        if (replaced && !down)
+            d->Bytes.SetSelStart(d->Bytes.SelStart() - static_cast<int32_t>(replacement.size()));
+    }
     return d->Search(down);
 }
 
 int EditorSearch::replaceAll() {
-    const int32_t count = d->Driver.ReplaceAllText(AsEditorBytes(d->Replace->FindText()),
-                                                   AsEditorBytes(d->Replace->ReplaceText()), matchCase());
+    const int32_t count = d->Editor->isReadOnly()
+                              ? 0
+                              : d->Driver.ReplaceAllText(AsEditorBytes(d->Replace->FindText()),
+                                                         AsEditorBytes(d->Replace->ReplaceText()), matchCase());
     Q_EMIT replaced(count);
     return count;
 }

@@ -64,9 +64,10 @@ public:
     bool findPrevious();
     // Replaces the occurrence at the selection start, if there is one, then
     // searches in the replace dialog's direction; true when that search
-    // found one.
+    // found one. A read-only editor is only searched.
     bool replaceAndFindNext();
-    // Replaces every occurrence as one undo step; returns the count.
+    // Replaces every occurrence as one undo step; returns the count (0 in a
+    // read-only editor).
     int replaceAll();
 
 Q_SIGNALS:

@@ -134,6 +134,17 @@ TEST_F(EditorSearchTest, ReplaceAndFindNextGoesOnInTheDialogsDirection) {
     EXPECT_EQ(Editor->toPlainText(), U("1 two 1 two 1"));
 }
 
+TEST_F(EditorSearchTest, ReadOnlyEditorIsSearchedNotChanged) {
+    SetText("one one");
+    Editor->setReadOnly(true);
+    Search->setFindText(U("one"));
+    Search->setReplaceText(U("1"));
+    EXPECT_EQ(Search->replaceAll(), 0);
+    EXPECT_TRUE(Search->replaceAndFindNext());
+    EXPECT_EQ(Editor->toPlainText(), U("one one"));
+    EXPECT_EQ(Selected(), U("one"));
+}
+
 // One history for both dialogs, in and out as QStrings, also for texts that
 // code page 932 cannot hold.
 TEST_F(EditorSearchTest, HistoryIsSharedAndKeptWhole) {
