@@ -52,10 +52,10 @@ int main(int argc, char* argv[]) {
     search->setMatchCase(settings.value("matchCase", false).toBool());
 
     QMenu* menu = window.menuBar()->addMenu("&Search");
-    menu->addAction("&Find...", search, &sd::EditorSearch::showFindDialog, QKeySequence::Find);
-    menu->addAction("&Replace...", search, &sd::EditorSearch::showReplaceDialog, Qt::CTRL | Qt::Key_H);
-    menu->addAction("Find &Next", search, &sd::EditorSearch::findNext, Qt::Key_F3);
-    menu->addAction("Find &Previous", search, &sd::EditorSearch::findPrevious, Qt::SHIFT | Qt::Key_F3);
+    menu->addAction("&Find...", QKeySequence::Find, search, &sd::EditorSearch::showFindDialog);
+    menu->addAction("&Replace...", Qt::CTRL | Qt::Key_H, search, &sd::EditorSearch::showReplaceDialog);
+    menu->addAction("Find &Next", Qt::Key_F3, search, &sd::EditorSearch::findNext);
+    menu->addAction("Find &Previous", Qt::SHIFT | Qt::Key_F3, search, &sd::EditorSearch::findPrevious);
 
     QStatusBar* status = window.statusBar();
     QObject::connect(search, &sd::EditorSearch::found, status, [status](int line, int column) {
