@@ -97,6 +97,10 @@ echo "== examples/qt-editor in C++17 with pkg-config searchdialogs-editor"
 "$cxx" -std=c++17 $strict "$source/examples/qt-editor/main.cpp" \
     $(pkg-config --cflags --libs searchdialogs-editor) -o "$work/qt-editor-pc" ||
     fail "pkg-config build of qt-editor"
+# Its signals must reach the status line.
+found=$(QT_QPA_PLATFORM=offscreen "$work/qt-editor-pc" "$work/notes.txt" --find line --quit 2>/dev/null) ||
+    fail "qt-editor (pkg-config) failed"
+[ "$found" = "Found at line 1, column 7" ] || fail "qt-editor (pkg-config) did not find: $found"
 
 echo "== a C++17 Qt program and a shared library on the binding"
 configure_and_build "$source/tests/install/qt-binding" "$work/qt-binding" -DCMAKE_PREFIX_PATH="$prefix" \
