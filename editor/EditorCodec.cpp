@@ -1,4 +1,4 @@
-#include "editor/EditorCodec.h"
+#include "editor/EditorCodec_p.h"
 
 #include "codepage/CodePage.h"
 #include "codepage/Cp932Codec.h"

@@ -2,8 +2,8 @@
 
 #include "components/FindDialog.h"
 #include "components/ReplaceDialog.h"
-#include "editor/EditorCodec.h"
-#include "editor/PlainTextBytes.h"
+#include "editor/EditorCodec_p.h"
+#include "editor/PlainTextBytes_p.h"
 #include "editor/SearchDriver.h"
 #include "platform/Component.h"
 #include "platform/Form.h"
@@ -262,10 +262,11 @@ bool EditorSearch::replaceAndFindNext() {
 }
 
 int EditorSearch::replaceAll() {
-    const int32_t count = d->Editor->isReadOnly()
-                              ? 0
-                              : d->Driver.ReplaceAllText(AsEditorBytes(d->Replace->FindText()),
-                                                         AsEditorBytes(d->Replace->ReplaceText()), matchCase());
+    const int32_t count =
+        d->Editor->isReadOnly()
+            ? 0
+            : d->Driver.ReplaceAllText(AsEditorBytes(d->Replace->FindText()),
+                                       AsEditorBytes(d->Replace->ReplaceText()), matchCase());
     Q_EMIT replaced(count);
     return count;
 }

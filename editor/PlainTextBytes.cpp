@@ -1,7 +1,7 @@
-#include "editor/PlainTextBytes.h"
+#include "editor/PlainTextBytes_p.h"
 
 #include "codepage/Cp932Codec.h"
-#include "editor/EditorCodec.h"
+#include "editor/EditorCodec_p.h"
 #include "platform/BusyCursor.h"
 
 #include <QPlainTextEdit>

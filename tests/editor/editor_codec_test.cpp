@@ -1,7 +1,7 @@
 // EditorCodec: an editor's Unicode text as code page 932 bytes in which a
 // character that code page 932 cannot hold is a stand-in that matches only
 // itself.
-#include "editor/EditorCodec.h"
+#include "editor/EditorCodec_p.h"
 
 #include "codepage/Cp932Codec.h"
 #include "text/DataList.h"

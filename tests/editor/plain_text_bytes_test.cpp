@@ -1,9 +1,9 @@
 // TPlainTextBytes: a QPlainTextEdit as code page 932 bytes with CR LF line
 // breaks, as the search driver sees an editor.
-#include "editor/PlainTextBytes.h"
+#include "editor/PlainTextBytes_p.h"
 
 #include "codepage/Cp932Codec.h"
-#include "editor/EditorCodec.h"
+#include "editor/EditorCodec_p.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
