@@ -66,7 +66,9 @@ struct EditorSearch::Private {
     TResult Result = TResult::None;
 
     Private(EditorSearch* q, QPlainTextEdit* editor) : Q(q), Editor(editor), Bytes(editor) {
-        // TODO owner widget
+        // Their windows belong to the editor's window: above it, gone with it.
+        Find->DialogForm->SetOwnerWidget(editor);
+        Replace->DialogForm->SetOwnerWidget(editor);
         Find->SetFindItemIndex(-1);
         Replace->SetFindItemIndex(-1);
         Replace->SetReplaceItemIndex(-1);

@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -194,6 +196,22 @@ TEST_F(EditorSearchTest, PickedWordKeepsWholeCharacters) {
     Editor->moveCursor(QTextCursor::Start);
     Search->showFindDialog();
     EXPECT_EQ(Search->findText(), QString(60, QLatin1Char('w')));
+}
+
+// A dialog is a transient window of the editor's window and does not keep
+// the program running: closing the main window closes the last window.
+TEST_F(EditorSearchTest, DialogsBelongToTheEditorsWindow) {
+    Search->showReplaceDialog();
+    QWidget* dialogWindow = Search->replaceDialog()->DialogForm->Widget();
+    ASSERT_TRUE(dialogWindow->isVisible());
+    EXPECT_EQ(dialogWindow->windowHandle()->transientParent(), Window->windowHandle());
+    // Qt tells of the last window only inside its event loop; the second
+    // timer ends a loop that the dialog would keep running.
+    QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
+    QTimer::singleShot(0, Window.get(), &QWidget::close);
+    QTimer::singleShot(5000, qApp, &QCoreApplication::quit);
+    QApplication::exec();
+    EXPECT_EQ(lastWindowClosed.count(), 1);
 }
 
 TEST_F(EditorSearchTest, DestroyedWithTheEditorWithADialogOpen) {
