@@ -17,10 +17,27 @@ constexpr char32_t LastCodePoint = 0x10FFFF;
 // The three lead bytes of a stand-in, in order: rows that code page 932
 // leaves empty.
 constexpr std::array<unsigned char, 3> StandInLeads{0x85, 0x86, 0xEB};
-// Second bytes carry one base-125 digit each, from 0x80 up: above the ASCII
-// letters that case folding touches, and within the accepted second bytes.
+// Second bytes carry one base-108 digit each, 0x80..0xEC without 0x87:
+// above the ASCII letters that case folding touches, and chosen so that no
+// second byte forms, with the byte after it, one of the codes that code page
+// 932 defines twice (rows 0x87, 0xED, 0xEE, 0xFA..0xFC). A stand-in shown in
+// a dialog and read back from it thus keeps its bytes.
 constexpr unsigned char FirstDigitByte = 0x80;
-constexpr unsigned DigitBase = 0xFC - FirstDigitByte + 1;
+constexpr unsigned char LastDigitByte = 0xEC;
+constexpr unsigned char SkippedDigitByte = 0x87;
+constexpr unsigned DigitBase = LastDigitByte - FirstDigitByte;
+
+constexpr char DigitByte(unsigned digit) {
+    const unsigned byte = FirstDigitByte + digit;
+    return static_cast<char>(byte >= SkippedDigitByte ? byte + 1 : byte);
+}
+
+// The digit of a second byte, or -1 when the byte carries none.
+constexpr int DigitOf(unsigned char byte) {
+    if (byte < FirstDigitByte || byte > LastDigitByte || byte == SkippedDigitByte)
+        return -1;
+    return byte - FirstDigitByte - (byte > SkippedDigitByte ? 1 : 0);
+}
 
 // The codec's stand-ins for bytes that form no character: encoded as they
 // are, they would read as those bytes.
@@ -84,7 +101,7 @@ void AppendStandIn(std::string& out, char32_t c) {
                                static_cast<unsigned>(c) % DigitBase};
     for (size_t i = 0; i < StandInLeads.size(); ++i) {
         out += static_cast<char>(StandInLeads[i]);
-        out += static_cast<char>(FirstDigitByte + digits[i]);
+        out += DigitByte(digits[i]);
     }
 }
 
@@ -100,10 +117,10 @@ int32_t StandInAt(std::string_view bytes, size_t at) {
     char32_t c = 0;
     for (size_t i = 0; i < StandInLeads.size(); ++i) {
         const auto lead = static_cast<unsigned char>(bytes[at + 2 * i]);
-        const auto digit = static_cast<unsigned char>(bytes[at + 2 * i + 1]);
-        if (lead != StandInLeads[i] || digit < FirstDigitByte || digit >= FirstDigitByte + DigitBase)
+        const int digit = DigitOf(static_cast<unsigned char>(bytes[at + 2 * i + 1]));
+        if (lead != StandInLeads[i] || digit < 0)
             return -1;
-        c = c * DigitBase + (digit - FirstDigitByte);
+        c = c * DigitBase + static_cast<unsigned>(digit);
     }
     if (c > LastCodePoint || !EncodesAsStandIn(c))
         return -1;

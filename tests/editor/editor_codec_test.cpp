@@ -127,4 +127,24 @@ TEST(EditorCodec, RandomTextsComeBackWhole) {
               (std::u16string{char16_t(Cp932NoCharacterBase + 0x85), char16_t(Cp932NoCharacterBase + 0x80)}));
 }
 
+// A dialog shows its bytes decoded and, once the user edits the text, holds
+// the edit encoded again: every stand-in, whatever follows it, keeps its
+// bytes through that.
+TEST(EditorCodec, StandInsSurviveADialogsRoundTrip) {
+    const std::string after[] = {"", "a", Utf8ToCp932("亜"), Utf8ToCp932("∵"), "\x90"};
+    for (char32_t c = 0; c <= 0x10FFFF; c += 13) {
+        std::u16string text;
+        if (c > 0xFFFF) {
+            text += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            text += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            text += static_cast<char16_t>(c);
+        }
+        for (const std::string& next : after) {
+            const std::string bytes = EditorEncode(text) + next;
+            ASSERT_EQ(Utf16ToCp932(Cp932ToUtf16(bytes)), bytes) << std::hex << static_cast<uint32_t>(c);
+        }
+    }
+}
+
 } // namespace
