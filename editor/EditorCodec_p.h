@@ -7,11 +7,11 @@
 // private-use stand-ins U+F780..U+F87F) becomes a stand-in: three
 // double-byte codes from rows that code page 932 leaves empty, lead bytes
 // 0x85, 0x86 and 0xEB in that order, whose second bytes (0x80..0xEC but
-// 0x87) carry the code point in base 108. No typed character encodes to those rows, so a
-// stand-in matches only the same character; its bytes are all 0x80 or above,
-// so "?" or an ASCII letter never matches inside one, and a hit that begins
-// on one of its second bytes is passed over by the driver's double-byte
-// rule. Decoding gives back exactly what was encoded.
+// 0x87) carry the code point in base 108. No typed character encodes to
+// those rows, so a stand-in matches only the same character; its bytes are
+// all 0x80 or above, so "?" or an ASCII letter never matches inside one, and
+// a hit that begins on one of its second bytes is passed over by the
+// driver's double-byte rule. Decoding gives back exactly what was encoded.
 #pragma once
 
 #include <cstddef>
