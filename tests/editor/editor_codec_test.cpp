@@ -102,7 +102,7 @@ TEST(EditorCodec, StandInsMatchOnlyThemselves) {
         const std::string pattern = EditorEncode(U16(c.pattern));
         for (const bool matchCase : {true, false}) {
             int32_t hit = StrSearchFrom(pattern, text, 1, matchCase);
-            while (hit != 0 && StrByteKind(text, hit) == kTrailByte)
+            while (hit != 0 && StrByteKind(text, hit) == TrailByte)
                 hit = StrSearchFrom(pattern, text, hit + 1, matchCase);
             EXPECT_EQ(hit, c.found) << c.pattern << " matchCase " << matchCase;
         }
