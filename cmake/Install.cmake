@@ -55,12 +55,14 @@ set(SD_PUBLIC_HEADERS_platform
   Events.h Exceptions.h Form.h Label.h Memo.h Panel.h RadioGroup.h Strings.h UpDown.h)
 set(SD_PUBLIC_HEADERS_components DialogSize.h FindDialog.h ReplaceDialog.h)
 
-# The search driver needs no Qt either: it goes with the routines.
-sd_export(Text sd_codepage CodePage sd_text Text sd_editor Editor)
+# The search driver needs no Qt either: it goes with the routines. Its Qt
+# binding to QPlainTextEdit, SearchDialogs::Editor, goes with the dialogs.
+sd_export(Text sd_codepage CodePage sd_text Text sd_editor Driver)
 set(SD_HEADER_DIRS codepage text editor)
 if(TARGET sd_components)
-  sd_export(Components sd_platform Platform sd_components Components)
+  sd_export(Components sd_platform Platform sd_components Components sd_editor_qt Editor)
   list(APPEND SD_HEADER_DIRS platform components)
+  list(APPEND SD_PUBLIC_HEADERS_editor EditorSearch.h)
 endif()
 
 if(NOT SD_INSTALL)
@@ -90,7 +92,7 @@ if(NOT IS_ABSOLUTE ${CMAKE_INSTALL_LIBDIR})
 endif()
 set(SD_PC_FILES searchdialogs-text)
 if(TARGET sd_components)
-  list(APPEND SD_PC_FILES searchdialogs)
+  list(APPEND SD_PC_FILES searchdialogs searchdialogs-editor)
 endif()
 foreach(pc ${SD_PC_FILES})
   configure_file(${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)

@@ -9,7 +9,14 @@
 #   - the same program through pkg-config (searchdialogs);
 #   - a program on the search routines through find_package(... COMPONENTS
 #     Text) with Qt hidden from CMake, and through pkg-config
-#     (searchdialogs-text), which must name no Qt; both are run.
+#     (searchdialogs-text), which must name no Qt; both are run;
+#   - examples/qt-editor in C++17 through find_package and pkg-config
+#     (searchdialogs-editor), run offscreen to find a word and keep its
+#     history in QSettings;
+#   - a small C++17 Qt program on sd::EditorSearch that checks itself and
+#     closes its main window with a dialog open: it must end, with nothing
+#     on stderr, under a real X server (Xvfb); and a shared library that
+#     links the binding.
 #
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR CXX MAKE_PROGRAM GENERATOR
 set -euo pipefail
@@ -17,6 +24,8 @@ set -euo pipefail
 build=$1 source=$2 cxx=$3 make_program=$4 generator=$5
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+xvfb_pid=
+trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid"; rm -rf "$work"' EXIT
 prefix=$work/prefix
 strict="-Wall -Wextra -Wpedantic -Werror"
 
@@ -35,9 +44,9 @@ headers=$(cd "$prefix/include/searchdialogs" && ls components/*.h editor/*.h tex
 [ -n "$headers" ] || fail "no headers installed"
 for name in $headers; do echo "#include \"$name\""; done >"$work/all_headers.cpp"
 for standard in c++17 c++20; do
-    # shellcheck disable=SC2086
-    "$cxx" -std=$standard $strict -fsyntax-only -I"$prefix/include/searchdialogs" "$work/all_headers.cpp" ||
-        fail "the installed headers do not compile as $standard"
+    # shellcheck disable=SC2046,SC2086  # separate flags
+    "$cxx" -std=$standard $strict -fsyntax-only -I"$prefix/include/searchdialogs" $(pkg-config --cflags Qt6Widgets) \
+        "$work/all_headers.cpp" || fail "the installed headers do not compile as $standard"
 done
 
 echo "== a C++17 shared library of another project links the static archives"
@@ -68,5 +77,43 @@ flags=$(pkg-config --cflags --libs searchdialogs-text)
     -o "$work/text-only-pc" || fail "pkg-config build of the routines"
 "$work/text-only-pc"
 ! nm -C "$work/text-only-pc" | grep -q ' Q[A-Z]' || fail "the routines program holds Qt symbols"
+
+echo "== examples/qt-editor in C++17 with find_package(SearchDialogs), run offscreen"
+configure_and_build "$source/examples/qt-editor" "$work/qt-editor" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_CXX_FLAGS="$strict"
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_CONFIG_HOME/SearchDialogs" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+settings=$XDG_CONFIG_HOME/SearchDialogs/qt-editor.conf
+printf '[General]\nfindHistory=検索, 😀\n' >"$settings"
+printf 'first line\nsecond 検索 line\n' >"$work/notes.txt"
+found=$(QT_QPA_PLATFORM=offscreen "$work/qt-editor/qt-editor" "$work/notes.txt" --find 検索 --quit 2>/dev/null) ||
+    fail "qt-editor failed"
+[ "$found" = "Found at line 2, column 8" ] || fail "qt-editor did not find: $found"
+grep -qx 'findHistory=検索, 😀' "$settings" || fail "qt-editor did not keep its history: $(cat "$settings")"
+
+echo "== examples/qt-editor in C++17 with pkg-config searchdialogs-editor"
+# shellcheck disable=SC2046  # pkg-config prints separate flags
+# shellcheck disable=SC2086
+"$cxx" -std=c++17 $strict "$source/examples/qt-editor/main.cpp" \
+    $(pkg-config --cflags --libs searchdialogs-editor) -o "$work/qt-editor-pc" ||
+    fail "pkg-config build of qt-editor"
+# Its signals must reach the status line.
+found=$(QT_QPA_PLATFORM=offscreen "$work/qt-editor-pc" "$work/notes.txt" --find line --quit 2>/dev/null) ||
+    fail "qt-editor (pkg-config) failed"
+[ "$found" = "Found at line 1, column 7" ] || fail "qt-editor (pkg-config) did not find: $found"
+
+echo "== a C++17 Qt program and a shared library on the binding"
+configure_and_build "$source/tests/install/qt-binding" "$work/qt-binding" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_CXX_FLAGS="$strict"
+[ -f "$work/qt-binding/libsearch-plugin.so" ] || fail "no shared library"
+# A real X server: the offscreen platform itself warns about fixed sizes.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb timeout 30 "$work/qt-binding/adopter" \
+    >"$work/adopter.out" 2>"$work/adopter.err" ||
+    fail "the adopter program ended with $?: $(cat "$work/adopter.out" "$work/adopter.err")"
+[ ! -s "$work/adopter.err" ] || fail "the adopter program wrote to stderr: $(cat "$work/adopter.err")"
 
 echo "PASS"

@@ -1,0 +1,84 @@
+// EditorSearch: the find and replace dialogs bound to a QPlainTextEdit.
+//
+//     auto* search = new sd::EditorSearch(editor);   // a child of editor
+//     findAction->setShortcut(QKeySequence::Find);
+//     QObject::connect(findAction, &QAction::triggered, search, &sd::EditorSearch::showFindDialog);
+//     QObject::connect(nextAction, &QAction::triggered, search, &sd::EditorSearch::findNext);
+//
+// Both dialogs belong to the editor's window: they stay above it, go with
+// it, and never keep the program running. Their buttons call the functions
+// below. The search works on the editor's text as code page 932 bytes, as
+// the dialogs' own texts are: ASCII letters fold when case does not matter,
+// a hit that begins on the second byte of a double-byte character is
+// passed over, and a search that found nothing is not run again in the same
+// direction until the direction, the case option or the find text changes.
+// A character that code page 932 cannot hold matches only itself.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QPlainTextEdit;
+
+namespace sd {
+
+class TFindDialogBox;
+class TReplaceDialogBox;
+
+class EditorSearch : public QObject {
+    Q_OBJECT
+public:
+    // A child of editor; both dialogs belong to the editor's window.
+    explicit EditorSearch(QPlainTextEdit* editor);
+    ~EditorSearch() override;
+
+    // For options such as Size, EOption, FOption.
+    TFindDialogBox* findDialog() const;
+    TReplaceDialogBox* replaceDialog() const;
+
+    // Opening one dialog closes the other. The find text becomes the
+    // selection, or the word at the caret, when there is one.
+    void showFindDialog();
+    void showReplaceDialog();
+
+    // The text that findNext and findPrevious look for, and that both
+    // dialogs show. A new one restarts the search.
+    QString findText() const;
+    void setFindText(const QString& text);
+    // The replace dialog's replacement text.
+    QString replaceText() const;
+    void setReplaceText(const QString& text);
+    // Both dialogs' case option; a change restarts the search.
+    bool matchCase() const;
+    void setMatchCase(bool on);
+    // The find texts the user entered, newest first, shared by both dialogs.
+    QStringList findHistory() const;
+    void setFindHistory(const QStringList& history);
+
+    // Select the next occurrence down from the caret or the selection, or up;
+    // false when there is none (or the search was not run again).
+    bool findNext();
+    bool findPrevious();
+    // Replaces the occurrence at the selection start, if there is one, then
+    // searches in the replace dialog's direction; true when that search
+    // found one. A read-only editor is only searched.
+    bool replaceAndFindNext();
+    // Replaces every occurrence as one undo step; returns the count (0 in a
+    // read-only editor).
+    int replaceAll();
+
+Q_SIGNALS:
+    // 1-based; the column counts code page 932 bytes from the line's start.
+    void found(int line, int column);
+    void notFound();
+    void replaced(int count);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace sd

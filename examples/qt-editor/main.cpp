@@ -1,0 +1,80 @@
+// qt-editor: an ordinary Qt text editor that finds and replaces with the
+// search dialogs. Find... (Ctrl+F), Replace... (Ctrl+H), F3 and Shift+F3;
+// the find history and the case option are kept with QSettings.
+//
+//   qt-editor [FILE] [--find TEXT] [--quit]
+//
+// --find searches once at start; --quit then prints the status line and
+// ends, for scripts.
+#include <components/FindDialog.h>
+#include <components/ReplaceDialog.h>
+#include <editor/EditorSearch.h>
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTextStream>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName("SearchDialogs");
+    QApplication::setApplicationName("qt-editor");
+    QCommandLineParser parser;
+    parser.addPositionalArgument("file", "The text file to open.");
+    const QCommandLineOption findOption("find", "Search for text at start.", "text");
+    const QCommandLineOption quitOption("quit", "Print the status line after start and quit.");
+    parser.addOptions({findOption, quitOption});
+    parser.addHelpOption();
+    parser.process(app);
+
+    QMainWindow window;
+    auto* editor = new QPlainTextEdit;
+    window.setCentralWidget(editor);
+    window.resize(640, 420);
+    if (!parser.positionalArguments().isEmpty()) {
+        QFile file(parser.positionalArguments().first());
+        if (file.open(QIODevice::ReadOnly))
+            editor->setPlainText(QString::fromUtf8(file.readAll()));
+        window.setWindowFilePath(file.fileName());
+    }
+
+    // The dialogs belong to the editor's window; "Find Next" adds to the history.
+    auto* search = new sd::EditorSearch(editor);
+    search->findDialog()->SetFOption(true);
+    search->replaceDialog()->SetFOption(true);
+    QSettings settings;
+    search->setFindHistory(settings.value("findHistory").toStringList());
+    search->setMatchCase(settings.value("matchCase", false).toBool());
+
+    QMenu* menu = window.menuBar()->addMenu("&Search");
+    menu->addAction("&Find...", QKeySequence::Find, search, &sd::EditorSearch::showFindDialog);
+    menu->addAction("&Replace...", Qt::CTRL | Qt::Key_H, search, &sd::EditorSearch::showReplaceDialog);
+    menu->addAction("Find &Next", Qt::Key_F3, search, &sd::EditorSearch::findNext);
+    menu->addAction("Find &Previous", Qt::SHIFT | Qt::Key_F3, search, &sd::EditorSearch::findPrevious);
+
+    QStatusBar* status = window.statusBar();
+    QObject::connect(search, &sd::EditorSearch::found, status, [status](int line, int column) {
+        status->showMessage(QString("Found at line %1, column %2").arg(line).arg(column));
+    });
+    QObject::connect(search, &sd::EditorSearch::notFound, status,
+                     [status] { status->showMessage("Not found"); });
+    QObject::connect(search, &sd::EditorSearch::replaced, status,
+                     [status](int count) { status->showMessage(QString("%1 replaced").arg(count)); });
+
+    window.show();
+    if (parser.isSet(findOption)) {
+        search->setFindText(parser.value(findOption));
+        search->findNext();
+    }
+    const int result = parser.isSet(quitOption) ? 0 : app.exec();
+    if (parser.isSet(quitOption))
+        QTextStream(stdout) << status->currentMessage() << Qt::endl;
+    settings.setValue("findHistory", search->findHistory());
+    settings.setValue("matchCase", search->matchCase());
+    return result;
+}
