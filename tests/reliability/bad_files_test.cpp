@@ -8,6 +8,7 @@
 #include "Unprivileged.h"
 #include "tests/app/FrameFixture.h"
 
+#include "platform/Memo_p.h"
 #include "platform/Strings.h"
 
 #include <sys/stat.h>
@@ -176,9 +177,11 @@ TEST_P(BadFileTest, GivesItsOutcomeAndTheCloseDamagesNothing) {
     else if (!textFits)
         errors.push_back(U8(u8"文字列の大きさが メモ の制限を越えました"));
     // A history that a NUL byte cuts short is refused as an unreadable one
-    // is: the close would otherwise write its head over the rest.
-    const bool historyRead =
-        textFits && history.Shape == TShape::File && historyBytes->find('\0') == std::string::npos;
+    // is: the close would otherwise write its head over the rest. So is one
+    // past the bound of a history file.
+    const bool historyRead = textFits && history.Shape == TShape::File &&
+                             historyBytes->find('\0') == std::string::npos &&
+                             historyBytes->size() <= static_cast<size_t>(TStrings::MaxFileBytes);
     if (textFits && !historyRead)
         errors.push_back(U8(u8"ファイル ") + Path("Find.txt") + U8(u8" は開けません"));
     EXPECT_EQ(Errors, errors);
