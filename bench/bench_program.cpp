@@ -283,7 +283,7 @@ using TBody = std::function<void(benchmark::State&)>;
 
 void Register(const std::string& name, int iterations, TBody body) {
     auto* b = benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& state) { body(state); });
-    b->Unit(benchmark::Millisecond);
+    b->Unit(benchmark::kMillisecond);
     if (iterations > 0)
         b->Iterations(iterations);
 }

@@ -395,7 +395,7 @@ bool RegisterSearches(const std::string& corpus) {
                                                                                                  state) {
                             for (auto _ : state)
                                 benchmark::DoNotOptimize(Search(method, forward, pattern, corpus, matchCase));
-                        })->Unit(benchmark::Millisecond);
+                        })->Unit(benchmark::kMillisecond);
                     }
                     results.rows.push_back(row);
                 }
@@ -436,7 +436,7 @@ bool RegisterReplacements(const std::string& corpus, const std::string& fewPatte
                                 ReplaceAll(method, target, c.pattern, c.replacement, matchCase));
                         }
                     })
-                    ->Unit(benchmark::Millisecond);
+                    ->Unit(benchmark::kMillisecond);
             }
             results.rows.push_back(row);
         }
