@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -76,6 +77,11 @@ struct TCp932Tables {
     // UTF-16 unit: its code (one byte: the byte; two bytes: lead << 8 |
     // trail), or NoCode.
     std::unique_ptr<uint16_t[]> code = std::make_unique<uint16_t[]>(Utf16Units);
+    // Whether the character of a byte on its own, or of a pair, encodes
+    // back to it.
+    std::bitset<ByteValues> exactSingle;
+    std::unique_ptr<std::bitset<ByteValues * ByteValues>> exactPair =
+        std::make_unique<std::bitset<ByteValues * ByteValues>>();
 
     TCp932Tables() : leadBytes(Cp932LeadBytes()) {
         TIconv decoder(Utf32Name, Cp932Name);
@@ -127,6 +133,11 @@ struct TCp932Tables {
         for (size_t b = 0; b < ByteValues; ++b)
             if (single[b] == NoCharacterBase + b)
                 code[single[b]] = static_cast<uint16_t>(b);
+
+        for (size_t b = 0; b < ByteValues; ++b)
+            exactSingle[b] = !leadBytes.test(b) && code[single[b]] == b;
+        for (size_t p = 0; p < ByteValues * ByteValues; ++p)
+            (*exactPair)[p] = pair[p] != 0 && code[pair[p]] == p;
     }
 };
 
@@ -136,24 +147,31 @@ const TCp932Tables& Tables() {
 }
 
 // Calls emit with each UTF-16 unit of bytes. A lead byte begins a pair only
-// when the pair forms a character; otherwise it stands alone.
-template <class Emit> void Decode(std::string_view bytes, Emit emit) {
+// when the pair forms a character; otherwise it stands alone. Returns
+// whether every unit encodes back to its own bytes.
+template <class Emit> bool Decode(std::string_view bytes, Emit emit) {
     const TCp932Tables& tables = Tables();
+    const std::bitset<ByteValues * ByteValues>& exactPair = *tables.exactPair;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t size = bytes.size();
+    bool exact = true;
     for (size_t i = 0; i < size;) {
         const unsigned char b = p[i];
         if (i + 1 < size && tables.leadBytes.test(b)) {
-            const char16_t c = tables.pair[size_t{b} << 8 | p[i + 1]];
+            const size_t code = size_t{b} << 8 | p[i + 1];
+            const char16_t c = tables.pair[code];
             if (c != 0) {
                 emit(c);
+                exact &= exactPair[code];
                 i += 2;
                 continue;
             }
         }
         emit(tables.single[b]);
+        exact &= tables.exactSingle[b];
         ++i;
     }
+    return exact;
 }
 
 void AppendCode(std::string& out, const TCp932Tables& tables, char32_t c) {
@@ -230,10 +248,16 @@ bool HasCp932Form(char32_t c) {
 
 std::u16string Cp932ToUtf16(std::string_view bytes) {
     std::u16string text(bytes.size(), u'\0');
-    size_t length = 0;
-    Decode(bytes, [&](char16_t c) { text[length++] = c; });
-    text.resize(length);
+    text.resize(Cp932ToUtf16(bytes, text.data()));
     return text;
+}
+
+size_t Cp932ToUtf16(std::string_view bytes, char16_t* out, bool* exact) {
+    size_t length = 0;
+    const bool all = Decode(bytes, [&](char16_t c) { out[length++] = c; });
+    if (exact)
+        *exact = all;
+    return length;
 }
 
 std::string Utf16ToCp932(std::u16string_view text) {

@@ -21,6 +21,13 @@ inline constexpr char16_t Cp932NoCharacterBase = 0xF780;
 bool HasCp932Form(char32_t c);
 
 std::u16string Cp932ToUtf16(std::string_view bytes);
+// The same into out, which has room for bytes.size() units (a byte decodes
+// to at most one unit); returns the units written. exact, when given, tells
+// whether each unit on its own encodes back to the bytes it came from: not
+// so where the bytes hold a code defined twice (which encodes to the
+// preferred code) or a lead byte standing alone (whose stand-in pairs with
+// a byte that comes to follow it).
+size_t Cp932ToUtf16(std::string_view bytes, char16_t* out, bool* exact = nullptr);
 std::string Utf16ToCp932(std::u16string_view text);
 
 std::string Cp932ToUtf8(std::string_view bytes);

@@ -37,6 +37,16 @@ public:
     // Whether a character begins at the 0-based index; the indexes asked for
     // must not decrease.
     bool At(size_t index) {
+        if (FNext < index) {
+            // A byte that begins no pair ends a character: the walk may start
+            // after the last such byte before index instead of at FNext. Only
+            // the run of pair-beginning bytes before index is read, not the
+            // whole gap since the last question.
+            size_t runStart = index;
+            while (runStart > FNext && BeginsPair(runStart - 1))
+                --runStart;
+            FNext = runStart;
+        }
         while (FNext < index)
             FNext += BeginsPair(FNext) ? 2 : 1;
         return FNext == index;

@@ -53,9 +53,10 @@ std::u16string_view View(const QString& text) {
                                static_cast<size_t>(text.size()));
 }
 
-QString Decode(std::string_view bytes) {
+QString Decode(std::string_view bytes, bool* exact = nullptr) {
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    text.truncate(static_cast<qsizetype>(DecodeLines(bytes, reinterpret_cast<char16_t*>(text.data()))));
+    text.truncate(
+        static_cast<qsizetype>(DecodeLines(bytes, reinterpret_cast<char16_t*>(text.data()), exact)));
     return text;
 }
 
@@ -385,9 +386,10 @@ void TMemo::SetText(const std::string& cp932) {
     size_t size = old.size();
     for (const TMemoText::TLineChange& run : runs) {
         const std::string_view changed = text.substr(run.NewFrom, run.NewTo - run.NewFrom);
-        lines.push_back(Decode(changed));
+        bool exact = false;
+        lines.push_back(Decode(changed, &exact));
         patches.push_back({static_cast<int32_t>(run.OldFrom), static_cast<int32_t>(run.OldTo),
-                           EncodeDecoded(View(lines.back()), changed)});
+                           EncodeDecoded(View(lines.back()), changed, exact)});
         size = size - (run.OldTo - run.OldFrom) + patches.back().Inserted.Bytes.size();
     }
     d->CheckLimit(size);

@@ -193,12 +193,20 @@ std::string BreaksToCrLf(std::string_view bytes) {
     return text;
 }
 
-size_t DecodeLines(std::string_view bytes, char16_t* out) {
+size_t DecodeLines(std::string_view bytes, char16_t* out, bool* exact) {
     size_t n = 0;
     bool afterCr = false;
+    bool allExact = true;
     for (size_t start = 0; start < bytes.size();) {
         const size_t end = PieceEnd(bytes, start);
-        for (const char16_t c : Cp932ToUtf16(bytes.substr(start, end - start))) {
+        // Decoded in place, then the breaks made LF while the piece is in
+        // the cache: each unit moves back, never ahead of one not yet read.
+        const char16_t* piece = out + n;
+        bool pieceExact = true;
+        const size_t decoded = Cp932ToUtf16(bytes.substr(start, end - start), out + n, &pieceExact);
+        allExact = allExact && pieceExact;
+        for (size_t i = 0; i < decoded; ++i) {
+            const char16_t c = piece[i];
             if (c == LineFeed && afterCr) {
                 afterCr = false;
                 continue;
@@ -208,6 +216,8 @@ size_t DecodeLines(std::string_view bytes, char16_t* out) {
         }
         start = end;
     }
+    if (exact)
+        *exact = allExact;
     return n;
 }
 
@@ -247,30 +257,17 @@ TEncoded EncodeLines(std::u16string_view text) {
     return encoded;
 }
 
-TEncoded EncodeDecoded(std::u16string_view units, std::string_view bytes) {
-    const TUnitTables& tables = Units();
-    TEncoded encoded;
-    size_t at = 0;
-    for (const char16_t c : units) {
-        if (c == LineFeed) {
-            if (bytes.substr(at, CrLfBytes) != CrLf)
-                return EncodeLines(units);
-            at += CrLfBytes;
-            encoded.BreakEnds.push_back(static_cast<int32_t>(at));
-            continue;
-        }
-        const uint16_t code = tables.Code[c];
-        const size_t size = tables.Bytes[c];
-        if (!tables.Faithful[c] || at + size > bytes.size() ||
-            (size == 2 ? static_cast<uint8_t>(bytes[at]) != code >> 8 ||
-                             static_cast<uint8_t>(bytes[at + 1]) != (code & 0xFF)
-                       : static_cast<uint8_t>(bytes[at]) != code))
-            return EncodeLines(units);
-        at += size;
-    }
-    if (at != bytes.size())
+TEncoded EncodeDecoded(std::u16string_view units, std::string_view bytes, bool exact) {
+    if (!exact)
         return EncodeLines(units);
+    TEncoded encoded;
     encoded.Bytes.assign(bytes);
+    // LF is no part of any other code: each one ends a break.
+    const char* begin = bytes.data();
+    const char* end = begin + bytes.size();
+    for (auto* at = static_cast<const char*>(std::memchr(begin, LF, bytes.size())); at;
+         at = static_cast<const char*>(std::memchr(at + 1, LF, static_cast<size_t>(end - at - 1))))
+        encoded.BreakEnds.push_back(static_cast<int32_t>(at + 1 - begin));
     return encoded;
 }
 

@@ -68,8 +68,9 @@ std::string BreaksToCrLf(std::string_view bytes);
 
 // The widget's form of the bytes, written to out (room for bytes.size()
 // units: a byte decodes to at most one unit): CR LF, lone CR and lone LF
-// all become LF. Returns the units written.
-size_t DecodeLines(std::string_view bytes, char16_t* out);
+// all become LF. Returns the units written. exact, when given, tells whether
+// each unit encodes back to its own bytes (as Cp932ToUtf16 tells it).
+size_t DecodeLines(std::string_view bytes, char16_t* out, bool* exact = nullptr);
 
 // Encoded text with CR LF breaks: the bytes, the offsets just after each
 // break, and whether the bytes decode back to the units ("faithful"), which
@@ -86,10 +87,10 @@ void AppendBreak(TEncoded& encoded);
 // Encodes a text whose breaks are LF, as DecodeLines makes them.
 TEncoded EncodeLines(std::u16string_view text);
 // The same for units that DecodeLines made of the given bytes (CR LF breaks
-// only): where the units encode back to exactly those bytes, as they do
-// unless the bytes hold a duplicate code or a lone lead byte, the bytes are
-// taken as they are and only the breaks are looked for.
-TEncoded EncodeDecoded(std::u16string_view units, std::string_view bytes);
+// only), with the exact it told: exact units, as the units of bytes without a
+// duplicate code or a lone lead byte are, encode back to those bytes, which
+// are taken as they are; only the breaks are looked for.
+TEncoded EncodeDecoded(std::u16string_view units, std::string_view bytes, bool exact);
 
 // The encoded text and the byte offset of every line's start. The widget's
 // document is the master copy: each of its changes patches this.

@@ -89,6 +89,13 @@ TEST(Cp932CodecTest, EveryTwoByteCodeRoundTripsOrBecomesItsPreferredCode) {
             const std::u16string text = Cp932ToUtf16(bytes);
             const std::string encoded = Utf16ToCp932(text);
             EXPECT_EQ(Utf8ToCp932(Cp932ToUtf8(bytes)), encoded);
+            // Exact: one character that encodes back to the pair; a lead
+            // byte standing alone before its neighbour is not.
+            bool exact = false;
+            std::u16string into(2, u'\0');
+            into.resize(Cp932ToUtf16(bytes, into.data(), &exact));
+            EXPECT_EQ(into, text);
+            EXPECT_EQ(exact, text.size() == 1 && encoded == bytes) << std::hex << (lead << 8 | trail);
             if (text.size() == 1) {
                 EXPECT_TRUE(text[0] < NoCharacterBase || text[0] > NoCharacterBase + 0xFF);
                 codesOf[text[0]].push_back(lead << 8 | trail);
@@ -114,6 +121,24 @@ TEST(Cp932CodecTest, EveryTwoByteCodeRoundTripsOrBecomesItsPreferredCode) {
         }
     }
     EXPECT_EQ(duplicates, 398);
+}
+
+TEST(Cp932CodecTest, TellsWhetherEachCharacterEncodesBackToItsBytes) {
+    const std::pair<std::string, bool> table[] = {
+        {"", true},
+        {"abc\r\n", true},
+        {"\x8C\x9F\x8D\xF5\xB1", true},          // 検索ｱ
+        {"\x80\xA0\xFF", true},                   // no characters, and no lead bytes
+        {"a\x82", false},                          // a lead byte at the end
+        {"\x82\x0D\x0A", false},                  // a lead byte before a break
+        {"\x8C\x9F\xED\x40\x8D\xF5", false}};  // 纊 by its duplicate code
+    for (const auto& [bytes, exact] : table) {
+        bool told = !exact;
+        std::u16string text(bytes.size(), u'\0');
+        text.resize(Cp932ToUtf16(bytes, text.data(), &told));
+        EXPECT_EQ(text, Cp932ToUtf16(bytes)) << testing::PrintToString(bytes);
+        EXPECT_EQ(told, exact) << testing::PrintToString(bytes);
+    }
 }
 
 TEST(Cp932CodecTest, RandomBytesRoundTrip) {

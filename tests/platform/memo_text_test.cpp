@@ -17,9 +17,9 @@ const std::string Ka = "\xB6";      // ｶ (half-width, one byte)
 // a 検 ｶ 😀 b: units a,検,ｶ,hi,lo,b; bytes a,8C,9F,B6,?,b
 const std::u16string Line = u"a検ｶ\U0001F600b";
 
-std::u16string Decoded(std::string_view bytes) {
+std::u16string Decoded(std::string_view bytes, bool* exact = nullptr) {
     std::u16string units(bytes.size(), u'\0');
-    units.resize(DecodeLines(bytes, units.data()));
+    units.resize(DecodeLines(bytes, units.data(), exact));
     return units;
 }
 
@@ -147,16 +147,26 @@ TEST(MemoTextTest, DecodedBytesEncodeAsTheyWouldAfresh) {
         const char* name;
         std::string bytes;
         bool same;
+        bool exact;
     };
-    const Row table[] = {{"empty", "", true},
-                         {"lines", "a\r\n" + Ken + Ka + "\r\n\r\nz", true},
-                         {"duplicate code", "x\xED\x40\r\n", false},
-                         {"lone lead byte", "a\x81", true},
-                         {"stand-in before a trail", "\x81\r\n\x40", true}};
+    // Pieces of 64 KiB are decoded one by one: a duplicate code in a later
+    // piece still counts.
+    std::string large;
+    while (large.size() < 200 * 1024)
+        large += "ab" + Ken + "\r\n";
+    const Row table[] = {{"empty", "", true, true},
+                         {"lines", "a\r\n" + Ken + Ka + "\r\n\r\nz", true, true},
+                         {"large", large, true, true},
+                         {"duplicate code", "x\xED\x40\r\n", false, false},
+                         {"duplicate code in a later piece", large + "\xED\x40", false, false},
+                         {"lone lead byte", "a\x81", true, false},
+                         {"stand-in before a trail", "\x81\r\n\x40", true, false}};
     for (const Row& row : table) {
-        const std::u16string units = Decoded(row.bytes);
+        bool exact = !row.exact;
+        const std::u16string units = Decoded(row.bytes, &exact);
+        EXPECT_EQ(exact, row.exact) << row.name;
         const TEncoded fresh = EncodeLines(units);
-        const TEncoded taken = EncodeDecoded(units, row.bytes);
+        const TEncoded taken = EncodeDecoded(units, row.bytes, exact);
         EXPECT_EQ(fresh.Bytes == row.bytes, row.same) << row.name;
         EXPECT_EQ(taken.Bytes, fresh.Bytes) << row.name;
         EXPECT_EQ(taken.BreakEnds, fresh.BreakEnds) << row.name;
