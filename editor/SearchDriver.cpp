@@ -74,12 +74,11 @@ private:
     TSearchEditor& FEditor;
 };
 
-} // namespace
-
-int32_t ReplaceAllAtCharacterStarts(std::string& text, const std::string& pattern,
-                                    const std::string& replacement, bool MatchCase) {
+// The text with the occurrences replaced goes to result, which is left as
+// it is when there is none; returns their number.
+int32_t ReplaceAtCharacterStartsInto(std::string& result, const std::string& text, const std::string& pattern,
+                                     const std::string& replacement, bool MatchCase) {
     TCharacterStarts starts(text);
-    std::string result;
     int32_t count = 0;
     size_t copied = 0; // bytes of text already in result or replaced
     int32_t from = 1;  // position where the next search begins
@@ -93,18 +92,29 @@ int32_t ReplaceAllAtCharacterStarts(std::string& text, const std::string& patter
             from = hit + 1;
             continue;
         }
-        if (count == 0)
+        if (count == 0) {
+            result.clear();
             result.reserve(text.size());
+        }
         result.append(text, copied, offset - copied);
         result.append(replacement);
         copied = offset + pattern.size();
         from = static_cast<int32_t>(copied) + 1;
         ++count;
     }
-    if (count > 0) {
+    if (count > 0)
         result.append(text, copied);
+    return count;
+}
+
+} // namespace
+
+int32_t ReplaceAllAtCharacterStarts(std::string& text, const std::string& pattern,
+                                    const std::string& replacement, bool MatchCase) {
+    std::string result;
+    const int32_t count = ReplaceAtCharacterStartsInto(result, text, pattern, replacement, MatchCase);
+    if (count > 0)
         text = std::move(result);
-    }
     return count;
 }
 
@@ -208,8 +218,9 @@ int32_t TSearchDriver::ReplaceAllText(const std::string& pattern, const std::str
     // it is busy from here until it holds the new text.
     const TBusyGuard busy(FEditor, static_cast<size_t>(FEditor.TextLength()));
     int32_t start = FEditor.SelStart();
-    std::string text = FEditor.Text();
-    const int32_t count = ReplaceAllAtCharacterStarts(text, pattern, replacement, MatchCase);
+    // Read in place: a large text is copied once, into the new text.
+    std::string text;
+    const int32_t count = ReplaceAtCharacterStartsInto(text, FEditor.Text(), pattern, replacement, MatchCase);
     // One assignment, so that one undo brings the whole text back.
     if (count > 0)
         FEditor.SetText(text);

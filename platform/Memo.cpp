@@ -180,9 +180,13 @@ struct TMemo::Private {
         const TPending pending = *Pending;
         Pending.reset();
         QTextCursor cursor = Edit->textCursor();
-        cursor.setPosition(pending.Anchor.Position);
-        cursor.setPosition(pending.Caret.Position, QTextCursor::KeepAnchor);
-        Edit->setTextCursor(cursor);
+        // Moving the cursor makes Qt lay out the lines it leaves and enters:
+        // not done where it already is.
+        if (cursor.anchor() != pending.Anchor.Position || cursor.position() != pending.Caret.Position) {
+            cursor.setPosition(pending.Anchor.Position);
+            cursor.setPosition(pending.Caret.Position, QTextCursor::KeepAnchor);
+            Edit->setTextCursor(cursor);
+        }
         if (pending.Scroll)
             Edit->ensureCursorVisible();
     }
@@ -413,7 +417,9 @@ void TMemo::SetText(const std::string& cp932) {
         d->Cache.Patch(patches[0].From, patches[0].To, patches[0].Inserted);
     else if (!patches.empty())
         d->Cache.Patch(patches);
-    d->CaretToStart();
+    // The caret goes to the start as a waiting selection: a caller that
+    // places it next (as replacing all does) costs the widget one move.
+    d->Assign(TPlace{}, TPlace{}, false);
 }
 
 int32_t TMemo::TextLength() const {
@@ -519,15 +525,20 @@ void TMemoLines::LoadFromFile(const std::string& path) {
     std::error_code noSize;
     const TBusyCursor busy(static_cast<size_t>(std::filesystem::file_size(path, noSize)));
     QString text;
+    TEncoded encoded;
     {
         // The file is read only up to a NUL byte and one byte past the limit.
         // Its bytes go before the widget takes the text, which needs the most
         // memory.
         const std::string bytes = ReadTextFile(path, static_cast<size_t>(textLimit));
         d.CheckLimit(bytes.size());
-        text = Decode(bytes);
+        bool exact = false;
+        text = Decode(bytes, &exact);
+        if (exact && OnlyCrLfBreaks(bytes))
+            encoded = EncodeDecoded(View(text), bytes, true);
+        else
+            encoded = EncodeLines(View(text));
     }
-    TEncoded encoded = EncodeLines(View(text));
     d.CheckLimit(encoded.Bytes.size());
 
     d.OwnEdit = true;

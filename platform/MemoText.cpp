@@ -163,19 +163,22 @@ TMark TLongLine::BeforeBytes(int32_t bytes) const {
 }
 
 bool OnlyCrLfBreaks(std::string_view bytes) {
-    // Every LF after a CR and every CR before an LF; memchr keeps this
-    // cheap on a large text.
-    const char* begin = bytes.data();
-    const char* end = begin + bytes.size();
-    for (auto* at = static_cast<const char*>(std::memchr(begin, LF, bytes.size())); at;
-         at = static_cast<const char*>(std::memchr(at + 1, LF, static_cast<size_t>(end - at - 1))))
-        if (at == begin || at[-1] != CR)
-            return false;
-    for (auto* at = static_cast<const char*>(std::memchr(begin, CR, bytes.size())); at;
-         at = static_cast<const char*>(std::memchr(at + 1, CR, static_cast<size_t>(end - at - 1))))
-        if (at + 1 == end || at[1] != LF)
-            return false;
-    return true;
+    // Every CR begins a CR LF and every LF ends one: as many of each as of
+    // the pairs. Counted in one branch-free pass, which the compiler
+    // vectorizes.
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t size = bytes.size();
+    size_t crs = 0, lfs = 0, pairs = 0;
+    for (size_t i = 0; i + 1 < size; ++i) {
+        crs += b[i] == CR;
+        lfs += b[i] == LF;
+        pairs += (b[i] == CR) & (b[i + 1] == LF);
+    }
+    if (size > 0) {
+        crs += b[size - 1] == CR;
+        lfs += b[size - 1] == LF;
+    }
+    return crs == pairs && lfs == pairs;
 }
 
 std::string BreaksToCrLf(std::string_view bytes) {
@@ -206,13 +209,12 @@ size_t DecodeLines(std::string_view bytes, char16_t* out, bool* exact) {
         const size_t decoded = Cp932ToUtf16(bytes.substr(start, end - start), out + n, &pieceExact);
         allExact = allExact && pieceExact;
         for (size_t i = 0; i < decoded; ++i) {
+            // Without branches: the LF of a CR LF is written over next.
             const char16_t c = piece[i];
-            if (c == LineFeed && afterCr) {
-                afterCr = false;
-                continue;
-            }
-            afterCr = c == CarriageReturn;
-            out[n++] = afterCr ? LineFeed : c;
+            const bool cr = c == CarriageReturn;
+            out[n] = cr ? LineFeed : c;
+            n += !(c == LineFeed && afterCr);
+            afterCr = cr;
         }
         start = end;
     }

@@ -92,6 +92,9 @@ TEST(MemoTextTest, BreaksBecomeCrLfInBytesAndLfInUnits) {
         {"\r\n\r", false, "\r\n\r\n", u"\n\n"},
         {"\n\r\n", false, "\r\n\r\n", u"\n\n"},
         {"\r\r\n", false, "\r\n\r\n", u"\n\n"},
+        {"\r\n\n", false, "\r\n\r\n", u"\n\n"},
+        {"a\r", false, "a\r\n", u"a\n"},
+        {"\n", false, "\r\n", u"\n"},
         // A lead byte with no trail stays a byte of its own.
         {"a\x81\r\n", true, "a\x81\r\n", u"a\uF801\n"},
     };
