@@ -125,39 +125,47 @@ template <bool Fold> TByte Read(char c) {
     return static_cast<TByte>(Fold ? UpCase(c) : c);
 }
 
+// The pattern and the text counted from 1, as the steps count them.
+struct TOneBased {
+    const TByte* Bytes;
+    TByte operator[](int64_t j) const { return Bytes[j - 1]; }
+};
+
 // The distance from position j of p to its end, m - j, for the last b in
 // p[1..count]; m when there is none.
 int64_t SkipToLast(const TByte* p, int64_t count, int64_t m, TByte b) {
-    const void* hit = memrchr(p + 1, b, static_cast<size_t>(count));
-    return hit ? m - (static_cast<const TByte*>(hit) - p) : m;
+    const void* hit = memrchr(p, b, static_cast<size_t>(count));
+    return hit ? m - (static_cast<const TByte*>(hit) - p + 1) : m;
 }
 
-// The first b in p[from..m], or null.
-const TByte* FirstIn(const TByte* p, int64_t from, int64_t m, TByte b) {
-    return static_cast<const TByte*>(memchr(p + from, b, static_cast<size_t>(m - from + 1)));
+// The position of the first b in p[from..m], or 0.
+int64_t FirstIn(const TByte* p, int64_t from, int64_t m, TByte b) {
+    const void* hit = memchr(p + from - 1, b, static_cast<size_t>(m - from + 1));
+    return hit ? static_cast<const TByte*>(hit) - p + 1 : 0;
 }
 
 template <bool Fold> int64_t Forward(const std::string& pattern, const std::string& text) {
     const int64_t m = static_cast<int64_t>(pattern.size());
     const int64_t n = static_cast<int64_t>(text.size());
-    const TByte* P = reinterpret_cast<const TByte*>(pattern.data()) - 1;
-    const char* T = text.data() - 1;
+    const auto* p = reinterpret_cast<const TByte*>(pattern.data());
+    const TOneBased P{p};
+    const TOneBased T{reinterpret_cast<const TByte*>(text.data())};
     int64_t e = m;
     while (e <= n) {
-        const TByte b = Read<Fold>(T[e]);
+        const TByte b = Read<Fold>(static_cast<char>(T[e]));
         if (b != P[m]) {
-            e += SkipToLast(P, m - 1, m, b);
+            e += SkipToLast(p, m - 1, m, b);
             continue;
         }
         int64_t i = e - 1;
         int64_t j = m - 1;
-        while (j >= 1 && Read<Fold>(T[i]) == P[j]) {
+        while (j >= 1 && Read<Fold>(static_cast<char>(T[i])) == P[j]) {
             --i;
             --j;
         }
         if (j == 0)
             return e - m + 1;
-        const int64_t k = SkipToLast(P, m, m, Read<Fold>(T[i]));
+        const int64_t k = SkipToLast(p, m, m, Read<Fold>(static_cast<char>(T[i])));
         e = i + k > e ? i + k : e + 1;
     }
     return 0;
@@ -166,33 +174,34 @@ template <bool Fold> int64_t Forward(const std::string& pattern, const std::stri
 template <bool Fold> int64_t Backward(const std::string& pattern, const std::string& text) {
     const int64_t m = static_cast<int64_t>(pattern.size());
     const int64_t n = static_cast<int64_t>(text.size());
-    const TByte* P = reinterpret_cast<const TByte*>(pattern.data()) - 1;
-    const char* T = text.data() - 1;
+    const auto* p = reinterpret_cast<const TByte*>(pattern.data());
+    const TOneBased P{p};
+    const TOneBased T{reinterpret_cast<const TByte*>(text.data())};
     int64_t s = n - m + 1;
     while (s >= 1) {
-        const TByte b = Read<Fold>(T[s]);
+        const TByte b = Read<Fold>(static_cast<char>(T[s]));
         if (b != P[1]) {
             // Written as a branch: as a conditional move (what the compiler
             // makes of "hit ? j - 1 : m") every step would wait for memchr,
             // two to ten times slower on this text.
-            const TByte* hit = FirstIn(P, 2, m, b);
-            if (hit == nullptr) {
+            const int64_t hit = FirstIn(p, 2, m, b);
+            if (hit == 0) {
                 s -= m;
                 continue;
             }
-            s -= (hit - P) - 1;
+            s -= hit - 1;
             continue;
         }
         int64_t i = s + 1;
         int64_t j = 2;
-        while (j <= m && Read<Fold>(T[i]) == P[j]) {
+        while (j <= m && Read<Fold>(static_cast<char>(T[i])) == P[j]) {
             ++i;
             ++j;
         }
         if (j > m)
             return s;
-        const TByte* hit = FirstIn(P, 1, m, Read<Fold>(T[i]));
-        const int64_t k = hit ? (hit - P) - 1 : m;
+        const int64_t hit = FirstIn(p, 1, m, Read<Fold>(static_cast<char>(T[i])));
+        const int64_t k = hit ? hit - 1 : m;
         s = i - k < s ? i - k : s - 1;
     }
     return 0;

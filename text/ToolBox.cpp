@@ -28,16 +28,16 @@ struct TExactBytes {
 };
 
 struct TFoldedBytes {
-    static constexpr int64_t LongestLoopScan = 12;
+    static constexpr int64_t LongestLoopScan = 8;
     static TByte Read(TByte b) { return static_cast<TByte>(UpCase(static_cast<char>(b))); }
 };
 
 // Two ways to scan the pattern for a byte, with the same answers. Measured
-// over whole searches of a long code page 932 text, both ways: with case
-// matched the loop wins for patterns of up to 8 bytes and the call from about
-// 10 on; with case ignored the loop wins up to 12 bytes and the two are
-// about even up to 16. Which scan a search uses is decided once, from the
-// pattern's length, so that each search loop carries only its own.
+// over whole searches of a long code page 932 text, both ways, with case
+// matched or ignored: the loop wins for patterns of up to 8 bytes and the
+// call from about 10 on (searching backwards with case ignored, the loop
+// lost a fifth at 12 bytes). Which scan a search uses is decided once, from
+// the pattern's length, so that each search loop carries only its own.
 
 struct TLoopScan {
     // Index of the last b in p[0, count), or -1.
