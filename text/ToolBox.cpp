@@ -5,6 +5,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sd {
 
 // Both searches compare from one end of the pattern and skip by the byte that
@@ -20,58 +24,113 @@ namespace {
 
 using TByte = unsigned char;
 
-// How text bytes are read, and up to which pattern length a search scans the
-// pattern with a loop rather than a call of memrchr or memchr (see TLoopScan).
+// How text bytes are read.
 struct TExactBytes {
-    static constexpr int64_t LongestLoopScan = 8;
     static TByte Read(TByte b) { return b; }
 };
 
 struct TFoldedBytes {
-    static constexpr int64_t LongestLoopScan = 8;
     static TByte Read(TByte b) { return static_cast<TByte>(UpCase(static_cast<char>(b))); }
 };
 
-// Two ways to scan the pattern for a byte, with the same answers. Measured
-// over whole searches of a long code page 932 text, both ways, with case
-// matched or ignored: the loop wins for patterns of up to 8 bytes and the
-// call from about 10 on (searching backwards with case ignored, the loop
-// lost a fifth at 12 bytes). Which scan a search uses is decided once, from
-// the pattern's length, so that each search loop carries only its own.
+// Up to this pattern length a search scans the pattern with a plain loop.
+constexpr int64_t LongestLoopScan = 2;
+
+// Three ways to scan the pattern for a byte, with the same answers: a plain
+// loop for a pattern of one or two bytes; up to 64 bytes, comparing 16 bytes
+// of the pattern at once with SSE2, in a copy that the comparison may read
+// whole; beyond, a call of memrchr or memchr. Measured over whole searches
+// of a long code page 932 text, both ways, with case matched or ignored,
+// the comparison makes a search 1.1 to 2 times as fast as the call does,
+// and from 4 bytes on faster than the loop. Which scan a search uses is
+// decided once, from the pattern's length, so that each search loop carries
+// only its own.
 
 struct TLoopScan {
+    explicit TLoopScan(const TByte* p, int64_t) : FP(p) {}
     // Index of the last b in p[0, count), or -1.
-    static int64_t LastIndexOf(const TByte* p, int64_t count, TByte b) {
+    int64_t LastIndexOf(int64_t count, TByte b) const {
         int64_t j = count - 1;
-        while (j >= 0 && p[j] != b)
+        while (j >= 0 && FP[j] != b)
             --j;
         return j;
     }
-    // Index of the first b in p[0, count), or -1.
-    static int64_t FirstIndexOf(const TByte* p, int64_t count, TByte b) {
+    // Index of the first b in p[from, from + count), counted from from, or -1.
+    int64_t FirstIndexOf(int64_t from, int64_t count, TByte b) const {
         for (int64_t j = 0; j < count; ++j)
-            if (p[j] == b)
+            if (FP[from + j] == b)
                 return j;
         return -1;
     }
+
+private:
+    const TByte* FP;
 };
 
 struct TCallScan {
-    static int64_t LastIndexOf(const TByte* p, int64_t count, TByte b) {
-        const void* hit = memrchr(p, b, static_cast<size_t>(count));
+    explicit TCallScan(const TByte* p, int64_t) : FP(p) {}
+    int64_t LastIndexOf(int64_t count, TByte b) const {
+        const void* hit = memrchr(FP, b, static_cast<size_t>(count));
         // Most text bytes are not in the pattern: a miss stays on the
         // straight path of the search loop (both scans).
         if (hit == nullptr) [[likely]]
             return -1;
-        return static_cast<const TByte*>(hit) - p;
+        return static_cast<const TByte*>(hit) - FP;
     }
-    static int64_t FirstIndexOf(const TByte* p, int64_t count, TByte b) {
-        const void* hit = memchr(p, b, static_cast<size_t>(count));
+    int64_t FirstIndexOf(int64_t from, int64_t count, TByte b) const {
+        const void* hit = memchr(FP + from, b, static_cast<size_t>(count));
         if (hit == nullptr) [[likely]]
             return -1;
-        return static_cast<const TByte*>(hit) - p;
+        return static_cast<const TByte*>(hit) - (FP + from);
     }
+
+private:
+    const TByte* FP;
 };
+
+#if defined(__SSE2__)
+class TVectorScan {
+public:
+    static constexpr int64_t Longest = 64;
+
+    TVectorScan(const TByte* p, int64_t m) { std::memcpy(FBytes, p, static_cast<size_t>(m)); }
+
+    int64_t LastIndexOf(int64_t count, TByte b) const {
+        const __m128i needle = _mm_set1_epi8(static_cast<char>(b));
+        for (int64_t chunk = (count - 1) / 16; chunk >= 0; --chunk) {
+            const uint32_t hits = Matches(chunk, needle) & Below(count - chunk * 16);
+            if (hits != 0)
+                return chunk * 16 + 31 - __builtin_clz(hits);
+        }
+        return -1;
+    }
+
+    int64_t FirstIndexOf(int64_t from, int64_t count, TByte b) const {
+        const __m128i needle = _mm_set1_epi8(static_cast<char>(b));
+        const int64_t end = from + count;
+        for (int64_t chunk = from / 16; chunk * 16 < end; ++chunk) {
+            const uint32_t hits =
+                Matches(chunk, needle) & Below(end - chunk * 16) & ~Below(from - chunk * 16);
+            if (hits != 0)
+                return chunk * 16 + __builtin_ctz(hits) - from;
+        }
+        return -1;
+    }
+
+private:
+    // Bit k set where byte k of the chunk is the needle.
+    uint32_t Matches(int64_t chunk, __m128i needle) const {
+        const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(FBytes + chunk * 16));
+        return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, needle)));
+    }
+    // The bits of a chunk's first k bytes (k clamped to 0..16).
+    static uint32_t Below(int64_t k) {
+        return k >= 16 ? 0xFFFFu : k <= 0 ? 0u : (1u << k) - 1;
+    }
+
+    alignas(16) TByte FBytes[Longest] = {};
+};
+#endif
 
 // The pattern as the comparison sees it: upper-cased once when case is
 // ignored, the caller's bytes otherwise.
@@ -93,13 +152,14 @@ private:
 // 0-based start of the first occurrence of p[0, m) in t[0, n), or -1. The
 // pattern's last byte is aligned first and the rest compared leftwards.
 template <class Bytes, class Scan> int64_t SearchForward(const TByte* p, int64_t m, const TByte* t, int64_t n) {
+    const Scan scan(p, m);
     const TByte last = p[m - 1];
     int64_t e = m - 1; // text index under the pattern's last byte
     while (e < n) {
         const TByte b = Bytes::Read(t[e]);
         if (b != last) {
             // Align the rightmost b of p[0, m - 1) under e, or move past it.
-            e += m - 1 - Scan::LastIndexOf(p, m - 1, b);
+            e += m - 1 - scan.LastIndexOf(m - 1, b);
             continue;
         }
         int64_t i = e - 1;
@@ -112,7 +172,7 @@ template <class Bytes, class Scan> int64_t SearchForward(const TByte* p, int64_t
             return e - m + 1;
         // Align the rightmost occurrence in the whole pattern of the byte
         // that broke the comparison under i, but always move on.
-        const int64_t next = i + (m - 1 - Scan::LastIndexOf(p, m, Bytes::Read(t[i])));
+        const int64_t next = i + (m - 1 - scan.LastIndexOf(m, Bytes::Read(t[i])));
         e = next > e ? next : e + 1;
     }
     return -1;
@@ -121,13 +181,14 @@ template <class Bytes, class Scan> int64_t SearchForward(const TByte* p, int64_t
 // 0-based start of the last occurrence of p[0, m) in t[0, n), or -1: the
 // mirror image of SearchForward.
 template <class Bytes, class Scan> int64_t SearchBackward(const TByte* p, int64_t m, const TByte* t, int64_t n) {
+    const Scan scan(p, m);
     const TByte first = p[0];
     int64_t s = n - m; // candidate start
     while (s >= 0) {
         const TByte b = Bytes::Read(t[s]);
         if (b != first) {
             // Align the leftmost b of p[1, m) over s, or move past it.
-            const int64_t hit = Scan::FirstIndexOf(p + 1, m - 1, b);
+            const int64_t hit = scan.FirstIndexOf(1, m - 1, b);
             s -= hit >= 0 ? hit + 1 : m;
             continue;
         }
@@ -139,7 +200,7 @@ template <class Bytes, class Scan> int64_t SearchBackward(const TByte* p, int64_
         }
         if (j == m)
             return s;
-        const int64_t hit = Scan::FirstIndexOf(p, m, Bytes::Read(t[i]));
+        const int64_t hit = scan.FirstIndexOf(0, m, Bytes::Read(t[i]));
         const int64_t next = i - (hit >= 0 ? hit : m);
         s = next < s ? next : s - 1;
     }
@@ -152,8 +213,13 @@ int64_t Search(const TByte* p, int64_t m, const TByte* t, int64_t n, bool forwar
 }
 
 template <class Bytes> int64_t Search(const TByte* p, int64_t m, const TByte* t, int64_t n, bool forward) {
-    return m <= Bytes::LongestLoopScan ? Search<Bytes, TLoopScan>(p, m, t, n, forward)
-                                 : Search<Bytes, TCallScan>(p, m, t, n, forward);
+    if (m <= LongestLoopScan)
+        return Search<Bytes, TLoopScan>(p, m, t, n, forward);
+#if defined(__SSE2__)
+    if (m <= TVectorScan::Longest)
+        return Search<Bytes, TVectorScan>(p, m, t, n, forward);
+#endif
+    return Search<Bytes, TCallScan>(p, m, t, n, forward);
 }
 
 // 0-based start of the first (forward) or last occurrence in text, or -1.
@@ -166,8 +232,8 @@ int64_t Find(const TSearchPattern& pattern, std::string_view text, bool matchCas
     // A one-byte exact pattern compares each text byte in turn and always
     // skips by one: exactly what memchr and memrchr do, only faster.
     if (m == 1 && matchCase)
-        return forward ? TCallScan::FirstIndexOf(t, n, pattern.Data()[0])
-                       : TCallScan::LastIndexOf(t, n, pattern.Data()[0]);
+        return forward ? TCallScan(t, n).FirstIndexOf(0, n, pattern.Data()[0])
+                       : TCallScan(t, n).LastIndexOf(n, pattern.Data()[0]);
     return matchCase ? Search<TExactBytes>(pattern.Data(), m, t, n, forward)
                      : Search<TFoldedBytes>(pattern.Data(), m, t, n, forward);
 }

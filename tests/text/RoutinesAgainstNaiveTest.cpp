@@ -79,11 +79,12 @@ TEST(RoutinesAgainstNaive, SearchesAgreeEverywhere) {
 }
 
 // Short patterns and long ones are scanned in different ways; every length
-// from one byte to well past the point where the way changes, in texts long
-// enough to hold several tries.
+// from one byte to well past the points where the way changes (8 and 64
+// bytes, and each 16 bytes between), in texts long enough to hold several
+// tries.
 TEST(RoutinesAgainstNaive, SearchesAgreeForEveryPatternLength) {
-    constexpr int LongestPattern = 24;
-    constexpr int LongTextLength = 120;
+    constexpr int LongestPattern = 72;
+    constexpr int LongTextLength = 200;
     constexpr int RoundsPerLength = 300;
     RandomStrings random(932);
     for (int length = 1; length <= LongestPattern; ++length) {
