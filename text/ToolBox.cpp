@@ -34,15 +34,15 @@ struct TFoldedBytes {
 };
 
 // Up to this pattern length a search scans the pattern with a plain loop.
-constexpr int64_t LongestLoopScan = 2;
+constexpr int64_t LongestLoopScan = 1;
 
 // Three ways to scan the pattern for a byte, with the same answers: a plain
-// loop for a pattern of one or two bytes; up to 64 bytes, comparing 16 bytes
+// loop for a pattern of one byte; up to 64 bytes, comparing 16 bytes
 // of the pattern at once with SSE2, in a copy that the comparison may read
 // whole; beyond, a call of memrchr or memchr. Measured over whole searches
 // of a long code page 932 text, both ways, with case matched or ignored,
 // the comparison makes a search 1.1 to 2 times as fast as the call does,
-// and from 4 bytes on faster than the loop. Which scan a search uses is
+// and faster than the loop from 2 bytes on. Which scan a search uses is
 // decided once, from the pattern's length, so that each search loop carries
 // only its own.
 
