@@ -154,6 +154,10 @@ struct TMemo::Private {
     };
     std::optional<TPending> Pending;
     bool ApplyPosted = false;
+    // The selection last given to the widget, kept until the text changes:
+    // while the widget's cursor is still there, reading the selection needs
+    // no mapping of its positions back to bytes.
+    std::optional<TPending> Applied;
 
     QTextDocument* Document() const { return Edit->document(); }
 
@@ -189,6 +193,15 @@ struct TMemo::Private {
         }
         if (pending.Scroll)
             Edit->ensureCursorVisible();
+        Applied = pending;
+    }
+
+    // The widget's selection as places, from what was applied when the
+    // widget's cursor is still there.
+    std::optional<std::pair<TPlace, TPlace>> AppliedSelection(const QTextCursor& cursor) const {
+        if (!Applied || cursor.anchor() != Applied->Anchor.Position || cursor.position() != Applied->Caret.Position)
+            return std::nullopt;
+        return std::pair{Applied->Anchor, Applied->Caret};
     }
 
     // A change of the document that the memo did not make while a selection
@@ -211,7 +224,10 @@ struct TMemo::Private {
     TPlace SelectionStart() const {
         if (Pending)
             return Pending->Anchor.Offset <= Pending->Caret.Offset ? Pending->Anchor : Pending->Caret;
-        return PlaceOf(OffsetOf(Edit->textCursor().selectionStart()));
+        const QTextCursor cursor = Edit->textCursor();
+        if (const auto applied = AppliedSelection(cursor))
+            return applied->first.Offset <= applied->second.Offset ? applied->first : applied->second;
+        return PlaceOf(OffsetOf(cursor.selectionStart()));
     }
 
     // The selection's ends as the program sees them: the waiting one, or
@@ -222,6 +238,10 @@ struct TMemo::Private {
             return {start, end};
         }
         const QTextCursor cursor = Edit->textCursor();
+        if (const auto applied = AppliedSelection(cursor)) {
+            const auto [start, end] = std::minmax(applied->first.Offset, applied->second.Offset);
+            return {start, end};
+        }
         return {OffsetOf(cursor.selectionStart()), OffsetOf(cursor.selectionEnd())};
     }
 
@@ -347,6 +367,7 @@ TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, new TMemoEdit), d(std::ma
     QObject::connect(d->Edit->document(), &QTextDocument::contentsChange, d->Edit,
                      [this](int position, int removed, int added) {
                          d->LongLine.Clear();
+                         d->Applied.reset();
                          d->Follow(position, added);
                          d->FollowPending(position, removed, added);
                      });
