@@ -176,6 +176,23 @@ TEST_F(MemoOffsetsTest, KeysAndChangesOfTheDocumentMeetTheAssignedSelection) {
     ExpectConsistent();
 }
 
+TEST_F(MemoOffsetsTest, ASelectionWhoseBytesMoveUnderTheWidgetsCursorIsReadAfresh) {
+    memo.SetSelStart(2);
+    memo.SetSelLength(2);
+    EXPECT_EQ(WidgetCursor().selectedText(), QStringLiteral("\u691c"));
+    // "ab" becomes two double-byte characters: the widget's cursor keeps
+    // its positions, the selected character moves two bytes on.
+    QTextCursor edit(Edit()->document());
+    edit.setPosition(2, QTextCursor::KeepAnchor);
+    edit.insertText(QStringLiteral("\u691c\u7d22"));
+    ASSERT_EQ(WidgetCursor().anchor(), 2);
+    ASSERT_EQ(WidgetCursor().position(), 3);
+    EXPECT_EQ(memo.SelStart(), 4);
+    EXPECT_EQ(memo.SelLength(), 2);
+    EXPECT_EQ(memo.SelText(), Ken);
+    ExpectConsistent();
+}
+
 TEST_F(MemoOffsetsTest, LineOfAnOffsetAndOffsetOfALine) {
     const std::pair<int32_t, int32_t> lines[] = {{0, 0}, {3, 0},  {4, 0},  {5, 0},
                                                  {6, 1}, {10, 1}, {11, 2}, {12, 2}};
