@@ -414,7 +414,7 @@ void TMemo::SetText(const std::string& cp932) {
         bool exact = false;
         lines.push_back(Decode(changed, &exact));
         patches.push_back({static_cast<int32_t>(run.OldFrom), static_cast<int32_t>(run.OldTo),
-                           EncodeDecoded(View(lines.back()), changed, exact)});
+                           EncodeDecoded(View(lines.back()), std::string(changed), exact)});
         size = size - (run.OldTo - run.OldFrom) + patches.back().Inserted.Bytes.size();
     }
     d->CheckLimit(size);
@@ -551,12 +551,12 @@ void TMemoLines::LoadFromFile(const std::string& path) {
         // The file is read only up to a NUL byte and one byte past the limit.
         // Its bytes go before the widget takes the text, which needs the most
         // memory.
-        const std::string bytes = ReadTextFile(path, static_cast<size_t>(textLimit));
+        std::string bytes = ReadTextFile(path, static_cast<size_t>(textLimit));
         d.CheckLimit(bytes.size());
         bool exact = false;
         text = Decode(bytes, &exact);
         if (exact && OnlyCrLfBreaks(bytes))
-            encoded = EncodeDecoded(View(text), bytes, true);
+            encoded = EncodeDecoded(View(text), std::move(bytes), true);
         else
             encoded = EncodeLines(View(text));
     }

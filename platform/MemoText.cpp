@@ -259,15 +259,15 @@ TEncoded EncodeLines(std::u16string_view text) {
     return encoded;
 }
 
-TEncoded EncodeDecoded(std::u16string_view units, std::string_view bytes, bool exact) {
+TEncoded EncodeDecoded(std::u16string_view units, std::string bytes, bool exact) {
     if (!exact)
         return EncodeLines(units);
     TEncoded encoded;
-    encoded.Bytes.assign(bytes);
+    encoded.Bytes = std::move(bytes);
     // LF is no part of any other code: each one ends a break.
-    const char* begin = bytes.data();
-    const char* end = begin + bytes.size();
-    for (auto* at = static_cast<const char*>(std::memchr(begin, LF, bytes.size())); at;
+    const char* begin = encoded.Bytes.data();
+    const char* end = begin + encoded.Bytes.size();
+    for (auto* at = static_cast<const char*>(std::memchr(begin, LF, encoded.Bytes.size())); at;
          at = static_cast<const char*>(std::memchr(at + 1, LF, static_cast<size_t>(end - at - 1))))
         encoded.BreakEnds.push_back(static_cast<int32_t>(at + 1 - begin));
     return encoded;

@@ -90,7 +90,7 @@ TEncoded EncodeLines(std::u16string_view text);
 // only), with the exact it told: exact units, as the units of bytes without a
 // duplicate code or a lone lead byte are, encode back to those bytes, which
 // are taken as they are; only the breaks are looked for.
-TEncoded EncodeDecoded(std::u16string_view units, std::string_view bytes, bool exact);
+TEncoded EncodeDecoded(std::u16string_view units, std::string bytes, bool exact);
 
 // The encoded text and the byte offset of every line's start. The widget's
 // document is the master copy: each of its changes patches this.

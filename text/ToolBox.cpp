@@ -33,8 +33,14 @@ struct TFoldedBytes {
     static TByte Read(TByte b) { return static_cast<TByte>(UpCase(static_cast<char>(b))); }
 };
 
-// Up to this pattern length a search scans the pattern with a plain loop.
+// Up to this pattern length a search scans the pattern with a plain loop:
+// where the SSE2 comparison is at hand only for one byte, elsewhere up to
+// 8, beyond which a call wins.
+#if defined(__SSE2__)
 constexpr int64_t LongestLoopScan = 1;
+#else
+constexpr int64_t LongestLoopScan = 8;
+#endif
 
 // Three ways to scan the pattern for a byte, with the same answers: a plain
 // loop for a pattern of one byte; up to 64 bytes, comparing 16 bytes
