@@ -143,10 +143,11 @@ QString Decode(const std::string& bytes) {
 }
 
 // The bare widget: the same bytes decoded and given to a QPlainTextEdit,
-// which treats CR LF as one break, shown as the memo shows them (its font
-// and scroll bars): how far a match lies to the right decides whether
-// showing it scrolls sideways, which costs Qt a copy of the whole view.
-std::unique_ptr<QPlainTextEdit> StartBare(const std::string& path) {
+// which treats CR LF as one break, shown as the memo shows them (its font,
+// scroll bars and size): how far a match lies to the right decides whether
+// showing it scrolls sideways, which costs Qt a copy of the whole view, and
+// the number of lines in view what a scroll copies and lays out.
+std::unique_ptr<QPlainTextEdit> StartBare(const std::string& path, QSize size = QSize(620, 383)) {
     auto edit = std::make_unique<QPlainTextEdit>();
     QFont font(QStringLiteral("IPAGothic"));
     font.setPixelSize(16);
@@ -156,7 +157,7 @@ std::unique_ptr<QPlainTextEdit> StartBare(const std::string& path) {
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    edit->resize(620, 383);
+    edit->resize(size);
     edit->setPlainText(Decode(ReadFile(path)));
     edit->show();
     (void)QTest::qWaitForWindowExposed(edit.get());
@@ -203,7 +204,7 @@ struct TTextBench {
         if (!form)
             form = StartProgram(*folder);
         if (!bare)
-            bare = StartBare(folder->Readme());
+            bare = StartBare(folder->Readme(), MemoWidget(*form)->size());
     }
     void Close() {
         delete form;
@@ -242,6 +243,16 @@ void EditMemo(TFrameForm& form, bool& inserted) {
 // only, on both sides alike; painting is left out.
 void ReturnToEventLoop() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
+// Untimed, before each iteration: everything that waits is delivered,
+// painting included. Without it an iteration inherits the unpainted region
+// that the earlier ones left (Qt adds every change to it, at a cost that
+// grows with its size) and Qt's list of posted calls, which only a delivery
+// of every kind empties: costs that grow with the number of iterations and
+// that a running program never meets.
+void Settle() {
+    QCoreApplication::sendPostedEvents();
 }
 
 // ---- Results and the table ---------------------------------------------
@@ -384,7 +395,7 @@ void RegisterRun(TTextBench& bench) {
             state.PauseTiming();
             form.Memo1->SetSelStart(0);
             TFrameFormProbe::Prepare(form, RunMark, 0, true);
-            ReturnToEventLoop();
+            Settle();
             state.ResumeTiming();
             for (int i = 0; i < RunLength; ++i) {
                 TFrameFormProbe::SearchText(form, true);
@@ -411,6 +422,7 @@ void RegisterRun(TTextBench& bench) {
         for (auto _ : state) {
             state.PauseTiming();
             edit.moveCursor(QTextCursor::Start);
+            Settle();
             state.ResumeTiming();
             for (int i = 0; i < RunLength; ++i) {
                 edit.find(pattern, QTextDocument::FindCaseSensitively);
