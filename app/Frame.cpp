@@ -44,17 +44,23 @@ struct TControlRow {
 constexpr const char* TextFile = "Readme.txt";
 constexpr const char* HistoryFile = "Find.txt";
 
-std::string PlainCaption() {
-    return Cp932(u8"TFindDialogBox & TReplaceDialogBox のテスト");
+// The captions are set twice for every search: their fixed parts are
+// converted once.
+const std::string& PlainCaption() {
+    static const std::string caption = Cp932(u8"TFindDialogBox & TReplaceDialogBox のテスト");
+    return caption;
 }
 
 std::string NotFoundCaption() {
-    return PlainCaption() + Cp932(u8" --- 見つかりませんでした。");
+    static const std::string caption = PlainCaption() + Cp932(u8" --- 見つかりませんでした。");
+    return caption;
 }
 
 std::string FoundCaption(int32_t line, int32_t column) {
-    return PlainCaption() + Cp932(u8" --- ") + std::to_string(line) + Cp932(u8" 行 ") +
-           std::to_string(column) + Cp932(u8" 列目に見つかりました。");
+    static const std::string start = PlainCaption() + Cp932(u8" --- ");
+    static const std::string lineWord = Cp932(u8" 行 ");
+    static const std::string end = Cp932(u8" 列目に見つかりました。");
+    return start + std::to_string(line) + lineWord + std::to_string(column) + end;
 }
 
 std::string ReplacedCaption(int32_t count) {
@@ -200,9 +206,15 @@ void TFrameForm::BindEvents() {
 
     // The driver reports in the caption; a picked search string goes into
     // Edit1, whose Edit1Change takes it back.
-    Search.OnSearchStart = [this] { SetCaption(PlainCaption()); };
-    Search.OnFound = [this](int32_t line, int32_t column) { SetCaption(FoundCaption(line, column)); };
-    Search.OnNotFound = [this] { SetCaption(NotFoundCaption()); };
+    Search.OnSearchStart = [this] { PlainCaptionWaits = true; };
+    Search.OnFound = [this](int32_t line, int32_t column) {
+        PlainCaptionWaits = false;
+        SetCaption(FoundCaption(line, column));
+    };
+    Search.OnNotFound = [this] {
+        PlainCaptionWaits = false;
+        SetCaption(NotFoundCaption());
+    };
     Search.OnPickFindText = [this](const std::string& searchString) { Edit1->SetText(searchString); };
 }
 
@@ -355,7 +367,20 @@ void TFrameForm::ReplaceDialogBox1ReplaceAll(TObject*) {
 // ---- The search driver -----------------------------------------------------
 
 void TFrameForm::SearchText(bool Direction, bool MatchCase) {
-    Search.SearchText(Direction, MatchCase);
+    try {
+        Search.SearchText(Direction, MatchCase);
+    } catch (...) {
+        ShowWaitingCaption();
+        throw;
+    }
+    ShowWaitingCaption();
+}
+
+void TFrameForm::ShowWaitingCaption() {
+    if (!PlainCaptionWaits)
+        return;
+    PlainCaptionWaits = false;
+    SetCaption(PlainCaption());
 }
 
 void TFrameForm::ShowSearchResult() {

@@ -84,6 +84,12 @@ private:
     // Points the next search at the selection's start, whatever the last one found.
     void SetRestartPoint();
 
+    // A search starts by taking its result out of the caption and mostly
+    // ends by putting the new one in: the plain caption waits until the
+    // search is over, so that the window's title changes once per search.
+    bool PlainCaptionWaits = false;
+    void ShowWaitingCaption();
+
     std::string FileName;
     // Memo1 as the driver sees it (bound when Memo1 is made), and the driver.
     TMemoSearchEditor MemoEditor;

@@ -260,6 +260,16 @@ size_t Cp932ToUtf16(std::string_view bytes, char16_t* out, bool* exact) {
     return length;
 }
 
+size_t Cp932CharLength(std::string_view bytes) {
+    if (bytes.size() < 2)
+        return bytes.size();
+    const TCp932Tables& tables = Tables();
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    const bool pair = tables.leadBytes.test(lead) &&
+                      tables.pair[size_t{lead} << 8 | static_cast<unsigned char>(bytes[1])] != 0;
+    return pair ? 2 : 1;
+}
+
 std::string Utf16ToCp932(std::u16string_view text) {
     const TCp932Tables& tables = Tables();
     std::string bytes;

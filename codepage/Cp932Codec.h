@@ -30,6 +30,11 @@ std::u16string Cp932ToUtf16(std::string_view bytes);
 size_t Cp932ToUtf16(std::string_view bytes, char16_t* out, bool* exact = nullptr);
 std::string Utf16ToCp932(std::u16string_view text);
 
+// How many of the bytes the decoder takes for the character they begin
+// with: two for a lead byte whose pair forms a character, otherwise one
+// (none for no bytes). Each such character decodes to one unit.
+size_t Cp932CharLength(std::string_view bytes);
+
 std::string Cp932ToUtf8(std::string_view bytes);
 std::string Utf8ToCp932(std::string_view text);
 

@@ -185,14 +185,15 @@ struct TMemo::Private {
         Pending.reset();
         QTextCursor cursor = Edit->textCursor();
         // Moving the cursor makes Qt lay out the lines it leaves and enters:
-        // not done where it already is.
+        // not done where it already is. Where it moves, Qt also scrolls it
+        // into view.
         if (cursor.anchor() != pending.Anchor.Position || cursor.position() != pending.Caret.Position) {
             cursor.setPosition(pending.Anchor.Position);
             cursor.setPosition(pending.Caret.Position, QTextCursor::KeepAnchor);
             Edit->setTextCursor(cursor);
-        }
-        if (pending.Scroll)
+        } else if (pending.Scroll) {
             Edit->ensureCursorVisible();
+        }
         Applied = pending;
     }
 
@@ -306,9 +307,13 @@ struct TMemo::Private {
         const QTextBlock block = Document()->findBlockByNumber(line);
         const int32_t lineStart = Cache.LineStart(line);
         const int32_t inLine = offset - lineStart;
-        const TLongLine* index = LongLineOf(block);
-        const TMark mark = index ? CharStartOfBytes(index->Text(), inLine, index->BeforeBytes(inLine))
-                                 : CharStartOfBytes(View(block.text()), inLine);
+        TMark mark;
+        if (const TLongLine* index = LongLineOf(block))
+            mark = CharStartOfBytes(index->Text(), inLine, index->BeforeBytes(inLine));
+        else if (Cache.Faithful())
+            mark = CharStartOfLineBytes(Cache.Line(line), inLine);
+        else
+            mark = CharStartOfBytes(View(block.text()), inLine);
         return {lineStart + mark.Bytes, block.position() + static_cast<int>(mark.Units)};
     }
 

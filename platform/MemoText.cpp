@@ -130,6 +130,19 @@ TMark CharStartOfBytes(std::u16string_view line, int32_t offset, TMark from) {
     return at;
 }
 
+TMark CharStartOfLineBytes(std::string_view line, int32_t offset) {
+    TMark at;
+    const size_t end = std::min(line.size(), static_cast<size_t>(std::max(offset, 0)));
+    while (static_cast<size_t>(at.Bytes) < end) {
+        const size_t size = Cp932CharLength(line.substr(static_cast<size_t>(at.Bytes)));
+        if (static_cast<size_t>(at.Bytes) + size > end)
+            break;
+        at.Bytes += static_cast<int32_t>(size);
+        ++at.Units;
+    }
+    return at;
+}
+
 void TLongLine::Build(int line, std::u16string text) {
     FLine = line;
     FText = std::move(text);
@@ -277,6 +290,13 @@ int32_t TMemoText::LineStart(int32_t line) const {
     if (static_cast<size_t>(line) >= FLineStarts.size())
         return static_cast<int32_t>(FBytes.size());
     return FLineStarts[static_cast<size_t>(line)];
+}
+
+std::string_view TMemoText::Line(int32_t line) const {
+    const int32_t start = LineStart(line);
+    const int32_t end = line + 1 < LineCount() ? LineStart(line + 1) - static_cast<int32_t>(CrLfBytes)
+                                                : static_cast<int32_t>(FBytes.size());
+    return std::string_view(FBytes).substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
 }
 
 int32_t TMemoText::LineOf(int32_t offset) const {

@@ -37,6 +37,10 @@ int32_t BytesOfUnits(std::u16string_view line, size_t units, TMark from = {});
 // the line; an offset past the line's end gives the line's end. The walk
 // starts at a boundary at or before the offset.
 TMark CharStartOfBytes(std::u16string_view line, int32_t offset, TMark from = {});
+// The same read from the line's bytes (without its break) as the decoder
+// divides them, which is where the units' characters lie when the bytes
+// decode back to the units (a faithful text): no copy of the line's units.
+TMark CharStartOfLineBytes(std::string_view line, int32_t offset);
 
 // Lines longer than this many units (with their break) get an index of
 // boundaries, one about every MarkUnits units, so that mapping an offset in
@@ -101,6 +105,8 @@ public:
     int32_t LineCount() const { return static_cast<int32_t>(FLineStarts.size()); }
     // Offset of a line's first byte; the line count gives the text's end.
     int32_t LineStart(int32_t line) const;
+    // A line's bytes without its break.
+    std::string_view Line(int32_t line) const;
     // 0-based line of an offset within the text.
     int32_t LineOf(int32_t offset) const;
     // The offset moved into the text.

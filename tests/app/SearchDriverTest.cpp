@@ -15,12 +15,19 @@ struct TSelection {
 
 class SearchDriverTest : public FrameFixture {
 protected:
-    // Searches once with the given button and checks the memo and caption.
+    // Searches once with the given button and checks the memo and caption:
+    // the window's title shows the caption and changes at most once.
     void Expect(TButton* button, const TSelection& expected) {
+        int titleChanges = 0;
+        const QMetaObject::Connection counting = QObject::connect(
+            Form->Widget(), &QWidget::windowTitleChanged, [&titleChanges] { ++titleChanges; });
         Click(button);
+        QObject::disconnect(counting);
         EXPECT_EQ(Form->Memo1->SelStart(), expected.Start);
         EXPECT_EQ(Form->Memo1->SelLength(), expected.Length);
         EXPECT_EQ(Caption(), expected.Caption);
+        EXPECT_EQ(Form->Widget()->windowTitle().toStdString(), expected.Caption);
+        EXPECT_LE(titleChanges, 1);
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -191,6 +192,47 @@ TEST_F(MemoOffsetsTest, ASelectionWhoseBytesMoveUnderTheWidgetsCursorIsReadAfres
     EXPECT_EQ(memo.SelLength(), 2);
     EXPECT_EQ(memo.SelText(), Ken);
     ExpectConsistent();
+}
+
+TEST_F(MemoOffsetsTest, AfterACharacterOfTwoUnitsOffsetsStillMeetTheWidgetsCharacters) {
+    // The user cannot enter such a character; a cursor of the widget's
+    // document can. It is one byte, "?", and two units in the widget.
+    QTextCursor(Edit()->document()).insertText(QString::fromUtf16(u"\U0001F600"));
+    ASSERT_EQ(memo.Text(), "?ab" + Ken + "\r\n" + Ka + Saku + "\r\nz");
+    memo.SetSelStart(4);
+    EXPECT_EQ(memo.SelStart(), 3);
+    memo.SetSelLength(2);
+    EXPECT_EQ(memo.SelText(), Ken);
+    EXPECT_EQ(WidgetCursor().selectedText(), QStringLiteral("\u691c"));
+    memo.SetSelStart(2);
+    memo.SetSelLength(1);
+    EXPECT_EQ(WidgetCursor().selectedText(), QStringLiteral("b"));
+}
+
+TEST_F(MemoTest, ShowingTheSelectionScrollsItIntoView) {
+    std::string text;
+    for (int line = 0; line < 1000; ++line)
+        text += "line " + std::to_string(line) + "\r\n";
+    memo.SetText(text);
+    const auto caretInView = [this] {
+        QCoreApplication::sendPostedEvents();
+        return Edit()->viewport()->rect().contains(Edit()->cursorRect());
+    };
+    // A new selection far down.
+    memo.SetSelStart(memo.LineIndex(900));
+    memo.SetSelLength(4);
+    memo.ScrollCaret();
+    EXPECT_TRUE(caretInView());
+    // The user scrolls back to the top; the same selection, shown again.
+    QWheelEvent wheel(QPointF(10, 10), Edit()->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                      QPoint(0, 120 * 400), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Edit()->viewport(), &wheel);
+    ASSERT_FALSE(caretInView());
+    memo.SetSelStart(memo.LineIndex(900));
+    memo.SetSelLength(4);
+    memo.ScrollCaret();
+    EXPECT_TRUE(caretInView());
+    EXPECT_EQ(memo.SelText(), "line");
 }
 
 TEST_F(MemoOffsetsTest, LineOfAnOffsetAndOffsetOfALine) {

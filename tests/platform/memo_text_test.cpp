@@ -51,6 +51,29 @@ TEST(MemoTextTest, AnOffsetMovesToTheStartOfItsCharacter) {
     }
 }
 
+TEST(MemoTextTest, TheBytesOfALineThatDecodesExactlyMapAsItsUnits) {
+    // Pairs, single bytes above 0x7F, bytes that form no character but a
+    // lead byte (0x80, 0xA0, 0xFD), a lead byte before a trail-range ASCII
+    // byte that forms a pair with it ("\x81\x40" is the ideographic space).
+    const std::string lines[] = {"",
+                                 "abc",
+                                 Ken,
+                                 "a" + Ken + Ka + "\xA0" + Ken + "\x80z\xFD",
+                                 Ka + Ka + Ken + "@" + Ken,
+                                 "\x81\x40" + Ka + "\x81\x40" "a"};
+    for (const std::string& line : lines) {
+        bool exact = false;
+        const std::u16string units = Decoded(line, &exact);
+        ASSERT_TRUE(exact) << line;
+        for (int32_t offset = -1; offset <= static_cast<int32_t>(line.size()) + 2; ++offset) {
+            const TMark fromUnits = CharStartOfBytes(units, offset);
+            const TMark fromBytes = CharStartOfLineBytes(line, offset);
+            EXPECT_EQ(fromBytes.Units, fromUnits.Units) << line << " offset " << offset;
+            EXPECT_EQ(fromBytes.Bytes, fromUnits.Bytes) << line << " offset " << offset;
+        }
+    }
+}
+
 TEST(MemoTextTest, LongLineIndexMapsLikeAWalkFromTheStart) {
     std::u16string line;
     for (int i = 0; i < 3000; ++i)
