@@ -344,7 +344,7 @@ void RegisterSearches(TTextBench& bench) {
                     TFrameFormProbe::Prepare(form, c.pattern, 0, !c.down);
                     if (afterEdit)
                         EditMemo(form, inserted);
-                    ReturnToEventLoop();
+                    Settle();
                     state.ResumeTiming();
                     TFrameFormProbe::SearchText(form, c.down);
                     ReturnToEventLoop();
@@ -375,6 +375,7 @@ void RegisterSearches(TTextBench& bench) {
             for (auto _ : state) {
                 state.PauseTiming();
                 edit.moveCursor(c.down ? QTextCursor::Start : QTextCursor::End);
+                Settle();
                 state.ResumeTiming();
                 edit.find(pattern, flags);
                 ReturnToEventLoop();
