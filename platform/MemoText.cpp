@@ -88,14 +88,31 @@ bool AllFaithful(std::u16string_view units) {
     return all;
 }
 
+// Equal texts are compared a block at a time with memcmp (vector code),
+// the block that differs a byte at a time.
+constexpr size_t CompareBlock = 256;
+
 size_t CommonPrefix(std::string_view a, std::string_view b) {
-    const auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    return static_cast<size_t>(ia - a.begin());
+    const size_t size = std::min(a.size(), b.size());
+    size_t i = 0;
+    while (i + CompareBlock <= size && std::memcmp(a.data() + i, b.data() + i, CompareBlock) == 0)
+        i += CompareBlock;
+    while (i < size && a[i] == b[i])
+        ++i;
+    return i;
 }
 
+// At most limit bytes, which neither text may be shorter than.
 size_t CommonSuffix(std::string_view a, std::string_view b, size_t limit) {
-    const auto [ia, ib] = std::mismatch(a.rbegin(), a.rbegin() + static_cast<ptrdiff_t>(limit), b.rbegin());
-    return static_cast<size_t>(ia - a.rbegin());
+    const char* endA = a.data() + a.size();
+    const char* endB = b.data() + b.size();
+    size_t i = 0;
+    while (i + CompareBlock <= limit &&
+           std::memcmp(endA - i - CompareBlock, endB - i - CompareBlock, CompareBlock) == 0)
+        i += CompareBlock;
+    while (i < limit && endA[-1 - static_cast<ptrdiff_t>(i)] == endB[-1 - static_cast<ptrdiff_t>(i)])
+        ++i;
+    return i;
 }
 
 } // namespace
@@ -176,22 +193,28 @@ TMark TLongLine::BeforeBytes(int32_t bytes) const {
 }
 
 bool OnlyCrLfBreaks(std::string_view bytes) {
-    // Every CR begins a CR LF and every LF ends one: as many of each as of
-    // the pairs. Counted in one branch-free pass, which the compiler
-    // vectorizes.
+    // Every CR is followed by LF and every LF follows a CR: no byte but the
+    // last is a CR without an LF after it or a byte before an LF that is not
+    // CR. Checked in blocks of a fixed size without branches, which the
+    // compiler turns into vector code.
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t size = bytes.size();
-    size_t crs = 0, lfs = 0, pairs = 0;
-    for (size_t i = 0; i + 1 < size; ++i) {
-        crs += b[i] == CR;
-        lfs += b[i] == LF;
-        pairs += (b[i] == CR) & (b[i + 1] == LF);
+    if (size == 0)
+        return true;
+    if (b[0] == LF || b[size - 1] == CR)
+        return false;
+    constexpr size_t Block = 64;
+    unsigned char unpaired = 0;
+    size_t i = 0;
+    for (; i + Block < size; i += Block) {
+        unsigned char inBlock = 0;
+        for (size_t k = i; k < i + Block; ++k)
+            inBlock |= static_cast<unsigned char>((b[k] == CR) ^ (b[k + 1] == LF));
+        unpaired |= inBlock;
     }
-    if (size > 0) {
-        crs += b[size - 1] == CR;
-        lfs += b[size - 1] == LF;
-    }
-    return crs == pairs && lfs == pairs;
+    for (; i + 1 < size; ++i)
+        unpaired |= static_cast<unsigned char>((b[i] == CR) ^ (b[i + 1] == LF));
+    return unpaired == 0;
 }
 
 std::string BreaksToCrLf(std::string_view bytes) {
