@@ -414,6 +414,8 @@ void TMemo::SetText(const std::string& cp932) {
     std::vector<QString> lines;
     std::vector<TMemoText::TPatch> patches;
     size_t size = old.size();
+    // Units at the start of each run that stay as they are.
+    std::vector<int> kept;
     for (const TMemoText::TLineChange& run : runs) {
         const std::string_view changed = text.substr(run.NewFrom, run.NewTo - run.NewFrom);
         bool exact = false;
@@ -421,6 +423,12 @@ void TMemo::SetText(const std::string& cp932) {
         patches.push_back({static_cast<int32_t>(run.OldFrom), static_cast<int32_t>(run.OldTo),
                            EncodeDecoded(View(lines.back()), std::string(changed), exact)});
         size = size - (run.OldTo - run.OldFrom) + patches.back().Inserted.Bytes.size();
+        // The widget's units are the cached bytes decoded only in a faithful
+        // text.
+        kept.push_back(cache.Faithful() ? static_cast<int>(SameStart(old.substr(run.OldFrom, run.OldTo - run.OldFrom),
+                                                                      changed)
+                                                               .Units)
+                                        : 0);
     }
     d->CheckLimit(size);
 
@@ -429,8 +437,12 @@ void TMemo::SetText(const std::string& cp932) {
         QTextCursor cursor(d->Document());
         cursor.beginEditBlock();
         // From the last run back, so that the lines before each stay put.
+        // What a run starts with stays: Qt moves a cursor where text goes in
+        // (the widget's own, often at the start) past that text, and showing
+        // the caret afterwards would lay out the line it was moved to.
         for (size_t i = runs.size(); i-- > 0;) {
-            cursor.setPosition(d->LinePosition(runs[i].FirstLine));
+            lines[i].remove(0, kept[i]);
+            cursor.setPosition(d->LinePosition(runs[i].FirstLine) + kept[i]);
             cursor.setPosition(d->LinePosition(runs[i].EndLine), QTextCursor::KeepAnchor);
             cursor.insertText(lines[i]);
         }

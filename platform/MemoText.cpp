@@ -160,6 +160,24 @@ TMark CharStartOfLineBytes(std::string_view line, int32_t offset) {
     return at;
 }
 
+TMark SameStart(std::string_view a, std::string_view b) {
+    const size_t same = CommonPrefix(a, b);
+    // A character as the decoder reads it, with CR LF as one.
+    const auto step = [](std::string_view rest) {
+        return rest.size() >= CrLfBytes && rest[0] == CR && rest[1] == LF ? CrLfBytes : Cp932CharLength(rest);
+    };
+    TMark at;
+    while (static_cast<size_t>(at.Bytes) < same) {
+        const size_t from = static_cast<size_t>(at.Bytes);
+        const size_t size = step(a.substr(from));
+        if (from + size > same || step(b.substr(from)) != size)
+            break;
+        at.Bytes += static_cast<int32_t>(size);
+        ++at.Units;
+    }
+    return at;
+}
+
 void TLongLine::Build(int line, std::u16string text) {
     FLine = line;
     FText = std::move(text);

@@ -41,6 +41,10 @@ TMark CharStartOfBytes(std::u16string_view line, int32_t offset, TMark from = {}
 // divides them, which is where the units' characters lie when the bytes
 // decode back to the units (a faithful text): no copy of the line's units.
 TMark CharStartOfLineBytes(std::string_view line, int32_t offset);
+// The longest start that two texts with CR LF breaks share, ending where a
+// character ends in both: its bytes, and its units (a break is one) where
+// the bytes decode back to the units.
+TMark SameStart(std::string_view a, std::string_view b);
 
 // Lines longer than this many units (with their break) get an index of
 // boundaries, one about every MarkUnits units, so that mapping an offset in

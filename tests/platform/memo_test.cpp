@@ -422,6 +422,43 @@ TEST_F(MemoTest, SetTextChangingLinesApartIsOneUndoStep) {
     ExpectConsistent();
 }
 
+TEST_F(MemoTest, SetTextKeepsWhatARunStartsWithAndStaysOneUndoStep) {
+    // The widget gets only what follows the start that old and new share,
+    // which ends where a character ends in both.
+    const std::pair<std::string, std::string> table[] = {
+        {"ab" + Ken + "cd\r\nxy", "ab\x8C\xA0" "cd\r\nxy"},     // 検 and 鹸 share their lead byte
+        {"ab\r\ncd\r\nef", "ab\r\ncd\r\nef\r\ngh"},         // lines added at the end
+        {"ab\r\ncd\r\nef\r\ngh", "ab\r\ncd"},                 // and taken away
+        {"ab\r\ncd\r\nef", "ab\r\nXd\r\neX"},                 // a line's first character
+        {Ken + Ka + "\r\n1", Ken + Ka + Ka + "\r\n1"},          // ｶ after ｶ
+        {"x\x81\x40y", "x\x81\x40" + Ken},                     // after an ideographic space
+    };
+    for (const auto& [before, after] : table) {
+        SCOPED_TRACE(after);
+        memo.SetText(before);
+        memo.SetText(after);
+        EXPECT_EQ(memo.Text(), after);
+        ASSERT_NO_FATAL_FAILURE(ExpectConsistent());
+        Edit()->setFocus();
+        QTest::keyClick(Edit(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(memo.Text(), before);
+        ASSERT_NO_FATAL_FAILURE(ExpectConsistent());
+    }
+}
+
+TEST_F(MemoTest, SetTextLeavesTheWidgetsCursorBeforeTheFirstChangeAlone) {
+    memo.SetText("one two\r\nthree\r\nfour");
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(Edit()->textCursor().position(), 0);
+    int moves = 0;
+    QObject::connect(Edit(), &QPlainTextEdit::cursorPositionChanged, Edit(), [&moves] { ++moves; });
+    memo.SetText("one TWO\r\nthree\r\nFOUR");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(moves, 0);
+    EXPECT_EQ(memo.SelStart(), 0);
+    ExpectConsistent();
+}
+
 TEST_F(MemoTest, LoadFromFileMakesEveryBreakCrLfAndStopsAtNul) {
     memo.SetText("old");
     memo.SetSelStart(2);

@@ -74,6 +74,32 @@ TEST(MemoTextTest, TheBytesOfALineThatDecodesExactlyMapAsItsUnits) {
     }
 }
 
+TEST(MemoTextTest, TheSameStartEndsWhereACharacterEndsInBoth) {
+    struct Row {
+        std::string a;
+        std::string b;
+        size_t units;
+        int32_t bytes;
+    };
+    const Row table[] = {
+        {"abc", "abc", 3, 3},
+        {"abc", "abcdef", 3, 3},
+        {"ab\r\ncd", "ab\r\nce", 4, 5},              // CR LF is one unit
+        {"ab" + Ken, "ab\x8C\xA0", 2, 2},             // the same lead byte, another trail
+        {"a\x81\x40" "b", "a\x81\x40" "c", 2, 3},     // a pair whose trail is ASCII
+        {"\x81\r\n", "\x81\x40", 0, 0},              // a lone lead byte in one, a pair in the other
+        {"", "abc", 0, 0},
+        {Ka + Ka, Ka + Ken, 1, 1},
+    };
+    for (const Row& row : table) {
+        const TMark same = SameStart(row.a, row.b);
+        EXPECT_EQ(same.Units, row.units) << row.a << " / " << row.b;
+        EXPECT_EQ(same.Bytes, row.bytes) << row.a << " / " << row.b;
+        const TMark swapped = SameStart(row.b, row.a);
+        EXPECT_EQ(swapped.Units, row.units) << row.b << " / " << row.a;
+    }
+}
+
 TEST(MemoTextTest, LongLineIndexMapsLikeAWalkFromTheStart) {
     std::u16string line;
     for (int i = 0; i < 3000; ++i)
