@@ -16,6 +16,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -58,6 +59,33 @@ QString Decode(std::string_view bytes, bool* exact = nullptr) {
     text.truncate(
         static_cast<qsizetype>(DecodeLines(bytes, reinterpret_cast<char16_t*>(text.data()), exact)));
     return text;
+}
+
+// Inserts bytes with CR LF breaks at the cursor a piece at a time, each
+// decoded into the same buffer: a large text goes in without a buffer of
+// its own size, whose fresh memory costs more than decoding it. Returns
+// whether each unit encodes back to its own bytes.
+bool InsertDecoded(QTextCursor& cursor, std::string_view bytes) {
+    constexpr size_t PieceBytes = 64 * 1024;
+    QString piece;
+    bool exact = true;
+    for (size_t start = 0; start < bytes.size();) {
+        // A piece ends after an LF, which ends a break.
+        size_t end = bytes.size();
+        if (end - start > PieceBytes) {
+            const void* lf = std::memchr(bytes.data() + start + PieceBytes - 1, '\n', end - start - PieceBytes + 1);
+            if (lf)
+                end = static_cast<size_t>(static_cast<const char*>(lf) - bytes.data()) + 1;
+        }
+        piece.resize(static_cast<qsizetype>(end - start));
+        bool pieceExact = true;
+        piece.resize(static_cast<qsizetype>(DecodeLines(bytes.substr(start, end - start),
+                                                        reinterpret_cast<char16_t*>(piece.data()), &pieceExact)));
+        exact = exact && pieceExact;
+        cursor.insertText(piece);
+        start = end;
+    }
+    return exact;
 }
 
 // The Qt widget. Shift+Enter would insert a line separator inside a block,
@@ -408,47 +436,53 @@ void TMemo::SetText(const std::string& cp932) {
 
     // Only whole lines that differ go to the widget, in one undoable step:
     // cheap for a large text with few changes, and Ctrl+Z brings the old
-    // text back.
+    // text back. Where the widget holds a character without a code page 932
+    // form, equal bytes do not mean an equal text.
+    if (old == text && cache.Faithful()) {
+        d->Assign(TPlace{}, TPlace{}, false);
+        return;
+    }
     const TMemoText::TLineChange change = cache.ChangedLines(text);
     const std::vector<TMemoText::TLineChange> runs = cache.ChangedRuns(text, change);
-    std::vector<QString> lines;
-    std::vector<TMemoText::TPatch> patches;
+    // Bytes decode to as many units as encode back to as many bytes.
     size_t size = old.size();
-    // Units at the start of each run that stay as they are.
-    std::vector<int> kept;
-    for (const TMemoText::TLineChange& run : runs) {
-        const std::string_view changed = text.substr(run.NewFrom, run.NewTo - run.NewFrom);
-        bool exact = false;
-        lines.push_back(Decode(changed, &exact));
-        patches.push_back({static_cast<int32_t>(run.OldFrom), static_cast<int32_t>(run.OldTo),
-                           EncodeDecoded(View(lines.back()), std::string(changed), exact)});
-        size = size - (run.OldTo - run.OldFrom) + patches.back().Inserted.Bytes.size();
-        // The widget's units are the cached bytes decoded only in a faithful
-        // text.
-        kept.push_back(cache.Faithful() ? static_cast<int>(SameStart(old.substr(run.OldFrom, run.OldTo - run.OldFrom),
-                                                                      changed)
-                                                               .Units)
-                                        : 0);
-    }
+    for (const TMemoText::TLineChange& run : runs)
+        size = size - (run.OldTo - run.OldFrom) + (run.NewTo - run.NewFrom);
     d->CheckLimit(size);
 
-    if (old != text) {
-        d->OwnEdit = true;
-        QTextCursor cursor(d->Document());
-        cursor.beginEditBlock();
+    std::vector<TMemoText::TPatch> patches(runs.size());
+    d->OwnEdit = true;
+    QTextCursor cursor(d->Document());
+    cursor.beginEditBlock();
+    try {
         // From the last run back, so that the lines before each stay put.
         // What a run starts with stays: Qt moves a cursor where text goes in
         // (the widget's own, often at the start) past that text, and showing
-        // the caret afterwards would lay out the line it was moved to.
+        // the caret afterwards would lay out the line it was moved to. The
+        // widget's units are the cached bytes decoded only in a faithful text.
         for (size_t i = runs.size(); i-- > 0;) {
-            lines[i].remove(0, kept[i]);
-            cursor.setPosition(d->LinePosition(runs[i].FirstLine) + kept[i]);
-            cursor.setPosition(d->LinePosition(runs[i].EndLine), QTextCursor::KeepAnchor);
-            cursor.insertText(lines[i]);
+            const TMemoText::TLineChange& run = runs[i];
+            const std::string_view changed = text.substr(run.NewFrom, run.NewTo - run.NewFrom);
+            const TMark kept =
+                cache.Faithful() ? SameStart(old.substr(run.OldFrom, run.OldTo - run.OldFrom), changed) : TMark{};
+            cursor.setPosition(d->LinePosition(run.FirstLine) + static_cast<int>(kept.Units));
+            cursor.setPosition(d->LinePosition(run.EndLine), QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            const bool exact = InsertDecoded(cursor, changed.substr(static_cast<size_t>(kept.Bytes)));
+            // The kept start is the cached bytes of the units it stands for.
+            patches[i] = {static_cast<int32_t>(run.OldFrom), static_cast<int32_t>(run.OldTo),
+                          exact ? EncodeDecoded({}, std::string(changed), true) : EncodeLines(View(Decode(changed)))};
         }
+    } catch (...) {
+        // The document is the master copy: whatever it holds now is read
+        // afresh.
         cursor.endEditBlock();
         d->OwnEdit = false;
+        d->CacheValid = false;
+        throw;
     }
+    cursor.endEditBlock();
+    d->OwnEdit = false;
     if (patches.size() == 1 && patches[0].From == 0 && static_cast<size_t>(patches[0].To) == old.size())
         d->Cache.Assign(std::move(patches[0].Inserted));
     else if (patches.size() == 1)

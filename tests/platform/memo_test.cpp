@@ -335,6 +335,12 @@ TEST_F(MemoTest, SetTextShowsWhatItWasGivenWhereTheWidgetHeldACharacterWithoutIt
     memo.SetText("?ab\r\ncdx");
     EXPECT_EQ(Edit()->toPlainText(), QStringLiteral("?ab\ncdx"));
     ExpectConsistent();
+    // The same with bytes equal to the text's.
+    QTextCursor(Edit()->document()).insertText(QStringLiteral("\u00e9"));
+    ASSERT_EQ(memo.Text(), "??ab\r\ncdx");
+    memo.SetText("??ab\r\ncdx");
+    EXPECT_EQ(Edit()->toPlainText(), QStringLiteral("??ab\ncdx"));
+    ExpectConsistent();
 }
 
 TEST_F(MemoTest, LargeWorkShowsTheBusyCursorUntilItIsDone) {
@@ -487,6 +493,11 @@ TEST_F(MemoTest, LargeTextsKeepEveryBreakAndCharacter) {
     memo.SetText("x");
     memo.SetText(text);
     EXPECT_EQ(memo.Text(), expected);
+    ExpectConsistent();
+    // A code defined twice (纊) in the last piece reads as its preferred code.
+    memo.SetText("\xED\x40" + text + "\xED\x40");
+    EXPECT_EQ(memo.Text(), WidgetText());
+    EXPECT_NE(memo.Text().substr(0, 2), "\xED\x40");
     ExpectConsistent();
 }
 
