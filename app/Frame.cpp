@@ -44,8 +44,7 @@ struct TControlRow {
 constexpr const char* TextFile = "Readme.txt";
 constexpr const char* HistoryFile = "Find.txt";
 
-// The captions are set twice for every search: their fixed parts are
-// converted once.
+// A caption is set for every search: the fixed parts are converted once.
 const std::string& PlainCaption() {
     static const std::string caption = Cp932(u8"TFindDialogBox & TReplaceDialogBox のテスト");
     return caption;

@@ -142,12 +142,17 @@ QString Decode(const std::string& bytes) {
     return QString::fromStdU16String(Cp932ToUtf16(bytes));
 }
 
+// The memo's bounds in the window's design (shown, it takes the room the
+// window gives it): the size of a bare widget started with no window to
+// take the memo's real size from.
+const QSize MemoBounds(620, 383);
+
 // The bare widget: the same bytes decoded and given to a QPlainTextEdit,
 // which treats CR LF as one break, shown as the memo shows them (its font,
 // scroll bars and size): how far a match lies to the right decides whether
 // showing it scrolls sideways, which costs Qt a copy of the whole view, and
 // the number of lines in view what a scroll copies and lays out.
-std::unique_ptr<QPlainTextEdit> StartBare(const std::string& path, QSize size = QSize(620, 383)) {
+std::unique_ptr<QPlainTextEdit> StartBare(const std::string& path, QSize size = MemoBounds) {
     auto edit = std::make_unique<QPlainTextEdit>();
     QFont font(QStringLiteral("IPAGothic"));
     font.setPixelSize(16);

@@ -119,8 +119,7 @@ std::string TForm::Caption() const {
 
 void TForm::SetCaption(const std::string& cp932) {
     d->Caption = cp932;
-    QString title(static_cast<qsizetype>(cp932.size()), Qt::Uninitialized);
-    title.truncate(static_cast<qsizetype>(Cp932ToUtf16(cp932, reinterpret_cast<char16_t*>(title.data()))));
+    const QString title = QString::fromStdU16String(Cp932ToUtf16(cp932));
     Widget()->setWindowTitle(title);
     Widget()->setAccessibleName(title);
 }
