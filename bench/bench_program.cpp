@@ -27,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +40,7 @@
 #include <memory>
 #include <random>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 using namespace sd;
@@ -459,14 +461,15 @@ void RegisterReplaceAll(TTextBench& bench) {
         Register(ours, n, [&bench, c, count](benchmark::State& state) {
             TFrameForm& form = *Use(bench).form;
             for (auto _ : state) {
-                if (TFrameFormProbe::ReplaceAllText(form, c.pattern, c.replacement) != count)
-                    state.SkipWithError("ReplaceAllText replaced another number");
-                ReturnToEventLoop();
                 // Loaded afresh, as the bare widget's text is set afresh: the
                 // undo history of the last run goes with it.
                 state.PauseTiming();
                 form.Memo1->Lines().LoadFromFile(bench.folder->Readme());
+                Settle();
                 state.ResumeTiming();
+                if (TFrameFormProbe::ReplaceAllText(form, c.pattern, c.replacement) != count)
+                    state.SkipWithError("ReplaceAllText replaced another number");
+                ReturnToEventLoop();
             }
         });
         Register(bare, n, [&bench, c](benchmark::State& state) {
@@ -474,9 +477,11 @@ void RegisterReplaceAll(TTextBench& bench) {
             for (auto _ : state) {
                 state.PauseTiming();
                 std::string text = bench.text;
+                Settle();
                 state.ResumeTiming();
                 StrReplaceAll(text, c.pattern, c.replacement, true);
                 edit.setPlainText(Decode(text));
+                ReturnToEventLoop();
             }
         });
         AddRow("replace all, " + std::to_string(count) + " occurrences", bench, ours, bare);
@@ -489,11 +494,13 @@ void RegisterReplaceAll(TTextBench& bench) {
                 state.PauseTiming();
                 std::string text = bench.text;
                 edit.setPlainText(Decode(bench.text));
+                Settle();
                 state.ResumeTiming();
                 StrReplaceAll(text, c.pattern, c.replacement, true);
                 QTextCursor cursor(edit.document());
                 cursor.select(QTextCursor::Document);
                 cursor.insertText(Decode(text));
+                ReturnToEventLoop();
             }
         });
         AddRow("replace all, " + std::to_string(count) +
@@ -691,6 +698,13 @@ int main(int argc, char** argv) {
         } else
             rest.push_back(argv[i]);
     }
+    // Repetitions of the benchmarks of one text take turns, so that a slow
+    // spell of the shared machine falls on both sides of a row alike.
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    if (std::none_of(rest.begin(), rest.end(), [](const char* arg) {
+            return std::string_view(arg).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+        }))
+        rest.push_back(interleave.data());
     int restCount = static_cast<int>(rest.size());
     QApplication app(restCount, rest.data());
     benchmark::Initialize(&restCount, rest.data());
@@ -700,6 +714,19 @@ int main(int argc, char** argv) {
         kinds.push_back({std::to_string(mb) + " MB", mb, false});
     if (oneLine)
         kinds.push_back({"8 MB, one line", 8, true});
+
+    // The first window of a process looks its fonts up and builds the
+    // codec's tables: done once here, for both sides, before anything is timed.
+    {
+        const TProgramFolder warmUp(Generate({"warm-up", 1, false}));
+        delete StartProgram(warmUp);
+        StartBare(warmUp.Readme()).reset();
+    }
+
+    // One text at a time: its benchmarks are registered and run together,
+    // so that their repetitions can be interleaved without opening the
+    // texts' windows again and again.
+    TTableReporter reporter;
     for (const TTextKind& kind : kinds) {
         auto bench = std::make_unique<TTextBench>();
         bench->kind = kind;
@@ -712,21 +739,12 @@ int main(int argc, char** argv) {
             RegisterRun(*bench);
         RegisterReplaceAll(*bench);
         RegisterCaretPaths(*bench);
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        benchmark::ClearRegisteredBenchmarks();
+        bench->Close();
+        openBench = nullptr;
         benches.push_back(std::move(bench));
     }
-
-    // The first window of a process looks its fonts up and builds the
-    // codec's tables: done once here, for both sides, before anything is timed.
-    {
-        const TProgramFolder warmUp(Generate({"warm-up", 1, false}));
-        delete StartProgram(warmUp);
-        StartBare(warmUp.Readme()).reset();
-    }
-
-    TTableReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (openBench)
-        openBench->Close();
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     if (measureStarts)
         for (auto it = benches.rbegin(); it != benches.rend(); ++it)
