@@ -120,8 +120,8 @@ std::string TForm::Caption() const {
 void TForm::SetCaption(const std::string& cp932) {
     d->Caption = cp932;
     const QString title = QString::fromStdU16String(Cp932ToUtf16(cp932));
+    // A window's accessible name is its title.
     Widget()->setWindowTitle(title);
-    Widget()->setAccessibleName(title);
 }
 
 void TForm::SetBorderStyle(TBorderStyle style) {

@@ -345,6 +345,22 @@ struct TMemo::Private {
         return {lineStart + mark.Bytes, block.position() + static_cast<int>(mark.Units)};
     }
 
+    // A place at or after a known one with no break between them: walked
+    // to from there, without looking the line up. A selection's end is
+    // found so, a pattern's length after its start.
+    TPlace PlaceAfter(TPlace from, int32_t offset) const {
+        offset = Text().Clamp(offset);
+        if (!Cache.Faithful() || offset < from.Offset)
+            return PlaceOf(offset);
+        const size_t length = static_cast<size_t>(offset - from.Offset);
+        // One byte on, to see a character that the end would cut in two.
+        const std::string_view bytes = Cache.Bytes().substr(static_cast<size_t>(from.Offset), length + 1);
+        if (bytes.substr(0, length).find_first_of("\r\n") != std::string_view::npos)
+            return PlaceOf(offset);
+        const TMark mark = CharStartOfLineBytes(bytes, offset - from.Offset);
+        return {from.Offset + mark.Bytes, from.Position + static_cast<int>(mark.Units)};
+    }
+
     int32_t OffsetOf(int position) const {
         const QTextBlock block = Document()->findBlock(position);
         const int32_t lineStart = Text().LineStart(block.blockNumber());
@@ -514,7 +530,7 @@ int32_t TMemo::SelLength() const {
 
 void TMemo::SetSelLength(int32_t length) {
     const TPlace start = d->SelectionStart();
-    d->Assign(start, d->PlaceOf(d->Text().Clamp(int64_t{start.Offset} + length)), true);
+    d->Assign(start, d->PlaceAfter(start, d->Text().Clamp(int64_t{start.Offset} + length)), true);
 }
 
 std::string TMemo::SelText() const {

@@ -151,7 +151,10 @@ TMark CharStartOfLineBytes(std::string_view line, int32_t offset) {
     TMark at;
     const size_t end = std::min(line.size(), static_cast<size_t>(std::max(offset, 0)));
     while (static_cast<size_t>(at.Bytes) < end) {
-        const size_t size = Cp932CharLength(line.substr(static_cast<size_t>(at.Bytes)));
+        // A byte below 0x80 is never the first of two.
+        const size_t size = static_cast<unsigned char>(line[static_cast<size_t>(at.Bytes)]) < 0x80
+                                ? 1
+                                : Cp932CharLength(line.substr(static_cast<size_t>(at.Bytes)));
         if (static_cast<size_t>(at.Bytes) + size > end)
             break;
         at.Bytes += static_cast<int32_t>(size);
