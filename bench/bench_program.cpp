@@ -9,7 +9,9 @@
 //
 // --sizes leaves out the text of one long line; --no-starts the start-up
 // and peak memory, measured in processes of their own. With
-// --benchmark_repetitions=N the table shows the least of N runs of each.
+// --benchmark_repetitions=N the table shows the least of N runs of each; the
+// repetitions of one text's benchmarks take turns in a random order unless
+// --benchmark_enable_random_interleaving=false is given.
 //
 // Figures are CPU seconds of the one thread (the machine is shared); MB/s
 // counts 10^6 bytes of text per second.
@@ -762,7 +764,9 @@ int main(int argc, char** argv) {
                "The bare widget has the memo's font, scroll bars and size. Before each timed iteration, "
                "untimed, everything waiting is delivered and painted, so that no iteration inherits what "
                "the earlier ones left unpainted or queued; within an iteration only posted calls are "
-               "delivered, on both sides alike, and nothing is painted.\n\n";
+               "delivered, on both sides alike, and nothing is painted. The repetitions of one text's "
+               "benchmarks take turns in a random order, so that a slow spell of the machine falls on both "
+               "sides of a row alike; the table shows the least of them.\n\n";
         WriteTable(out);
         std::cout << "Table written to " << tablePath << "\n";
     }
