@@ -209,6 +209,12 @@ struct TTextBench {
     TFrameForm* form = nullptr;
     std::unique_ptr<QPlainTextEdit> bare;
 
+    // Replacing all leaves its result in the window; the next benchmark to
+    // use that window gets the text as generated again (the repetitions of
+    // a text's benchmarks run in any order).
+    bool formReplaced = false;
+    bool bareReplaced = false;
+
     void Open() {
         if (!form)
             form = StartProgram(*folder);
@@ -219,6 +225,21 @@ struct TTextBench {
         delete form;
         form = nullptr;
         bare.reset();
+        formReplaced = bareReplaced = false;
+    }
+    TFrameForm& Form() {
+        if (formReplaced) {
+            form->Memo1->Lines().LoadFromFile(folder->Readme());
+            formReplaced = false;
+        }
+        return *form;
+    }
+    QPlainTextEdit& Bare() {
+        if (bareReplaced) {
+            bare->setPlainText(Decode(text));
+            bareReplaced = false;
+        }
+        return *bare;
     }
 };
 
@@ -342,7 +363,7 @@ void RegisterSearches(TTextBench& bench) {
                                      (afterEdit ? "after an edit/" : "warm/") + c.name + "/" +
                                      bench.kind.name;
             Register(ours, n, [&bench, c, afterEdit](benchmark::State& state) {
-                TFrameForm& form = *Use(bench).form;
+                TFrameForm& form = Use(bench).Form();
                 form.Memo1->SetSelStart(0);
                 TFrameFormProbe::Prepare(form, c.pattern, 0, false);
                 TFrameFormProbe::SearchText(form, true);
@@ -376,11 +397,14 @@ void RegisterSearches(TTextBench& bench) {
         // what Qt itself costs for a search shown in the widget.
         const std::string widget = "Search/bare widget/" + c.name + "/" + bench.kind.name;
         Register(widget, n, [&bench, c](benchmark::State& state) {
-            QPlainTextEdit& edit = *Use(bench).bare;
+            QPlainTextEdit& edit = Use(bench).Bare();
             const QString pattern = QString::fromLatin1(c.pattern.c_str());
             const QTextDocument::FindFlags flags =
                 QTextDocument::FindCaseSensitively |
                 (c.down ? QTextDocument::FindFlags() : QTextDocument::FindBackward);
+            // One search untimed, as the program's first one is.
+            edit.moveCursor(c.down ? QTextCursor::Start : QTextCursor::End);
+            edit.find(pattern, flags);
             for (auto _ : state) {
                 state.PauseTiming();
                 edit.moveCursor(c.down ? QTextCursor::Start : QTextCursor::End);
@@ -399,18 +423,28 @@ void RegisterRun(TTextBench& bench) {
     const std::string ours = "Run/program/" + bench.kind.name;
     const std::string bare = "Run/bare/" + bench.kind.name;
     const int n = IterationsFor(bench.kind, 8);
+    // Each side runs once untimed first: the blocks it shows are laid out
+    // then, as they are in every later run, whatever ran before.
     Register(ours, n, [&bench](benchmark::State& state) {
-        TFrameForm& form = *Use(bench).form;
-        for (auto _ : state) {
-            state.PauseTiming();
+        TFrameForm& form = Use(bench).Form();
+        const auto start = [&form] {
             form.Memo1->SetSelStart(0);
             TFrameFormProbe::Prepare(form, RunMark, 0, true);
             Settle();
-            state.ResumeTiming();
+        };
+        const auto searches = [&form] {
             for (int i = 0; i < RunLength; ++i) {
                 TFrameFormProbe::SearchText(form, true);
                 ReturnToEventLoop();
             }
+        };
+        start();
+        searches();
+        for (auto _ : state) {
+            state.PauseTiming();
+            start();
+            state.ResumeTiming();
+            searches();
         }
     });
     Register(bare, n, [&bench](benchmark::State& state) {
@@ -427,17 +461,25 @@ void RegisterRun(TTextBench& bench) {
     // match: what Qt itself costs for showing a match.
     const std::string widget = "Run/bare widget/" + bench.kind.name;
     Register(widget, n, [&bench](benchmark::State& state) {
-        QPlainTextEdit& edit = *Use(bench).bare;
+        QPlainTextEdit& edit = Use(bench).Bare();
         const QString pattern = QString::fromLatin1(RunMark.c_str());
-        for (auto _ : state) {
-            state.PauseTiming();
+        const auto start = [&edit] {
             edit.moveCursor(QTextCursor::Start);
             Settle();
-            state.ResumeTiming();
+        };
+        const auto searches = [&edit, &pattern] {
             for (int i = 0; i < RunLength; ++i) {
                 edit.find(pattern, QTextDocument::FindCaseSensitively);
                 ReturnToEventLoop();
             }
+        };
+        start();
+        searches();
+        for (auto _ : state) {
+            state.PauseTiming();
+            start();
+            state.ResumeTiming();
+            searches();
         }
     });
     AddRow("1,000 searches down (bare: the widget's own find, selecting and scrolling)", bench, ours, widget);
@@ -461,6 +503,7 @@ void RegisterReplaceAll(TTextBench& bench) {
         const std::string ours = "ReplaceAll/program/" + key;
         const std::string bare = "ReplaceAll/bare/" + key;
         Register(ours, n, [&bench, c, count](benchmark::State& state) {
+            // Loads its own text below.
             TFrameForm& form = *Use(bench).form;
             for (auto _ : state) {
                 // Loaded afresh, as the bare widget's text is set afresh: the
@@ -473,6 +516,7 @@ void RegisterReplaceAll(TTextBench& bench) {
                     state.SkipWithError("ReplaceAllText replaced another number");
                 ReturnToEventLoop();
             }
+            bench.formReplaced = true;
         });
         Register(bare, n, [&bench, c](benchmark::State& state) {
             QPlainTextEdit& edit = *Use(bench).bare;
@@ -485,6 +529,7 @@ void RegisterReplaceAll(TTextBench& bench) {
                 edit.setPlainText(Decode(text));
                 ReturnToEventLoop();
             }
+            bench.bareReplaced = true;
         });
         AddRow("replace all, " + std::to_string(count) + " occurrences", bench, ours, bare);
 
@@ -504,6 +549,7 @@ void RegisterReplaceAll(TTextBench& bench) {
                 cursor.insertText(Decode(text));
                 ReturnToEventLoop();
             }
+            bench.bareReplaced = true;
         });
         AddRow("replace all, " + std::to_string(count) +
                    " occurrences (bare: select all and insert, undoable)",
@@ -515,14 +561,14 @@ void RegisterCaretPaths(TTextBench& bench) {
     const std::string showOurs = "ShowSearchResult/program/" + bench.kind.name;
     const std::string showBare = "ShowSearchResult/bare/" + bench.kind.name;
     Register(showOurs, 0, [&bench](benchmark::State& state) {
-        TFrameForm& form = *Use(bench).form;
+        TFrameForm& form = Use(bench).Form();
         form.Memo1->SetSelStart(form.Memo1->TextLength());
         TFrameFormProbe::Prepare(form, EndMark, form.Memo1->TextLength(), true);
         for (auto _ : state)
             TFrameFormProbe::ShowSearchResult(form);
     });
     Register(showBare, 0, [&bench](benchmark::State& state) {
-        QPlainTextEdit& edit = *Use(bench).bare;
+        QPlainTextEdit& edit = Use(bench).Bare();
         QTextCursor cursor = edit.textCursor();
         cursor.movePosition(QTextCursor::End);
         edit.setTextCursor(cursor);
@@ -537,16 +583,17 @@ void RegisterCaretPaths(TTextBench& bench) {
     const std::string pickOurs = "PickFindText/program/" + bench.kind.name;
     const std::string pickBare = "PickFindText/bare/" + bench.kind.name;
     Register(pickOurs, 0, [&bench](benchmark::State& state) {
-        TFrameForm& form = *Use(bench).form;
+        TFrameForm& form = Use(bench).Form();
         // PickFindText leaves the caret where it is.
         form.Memo1->SetSelStart(static_cast<int32_t>(bench.text.rfind(EndMark)));
         for (auto _ : state)
             TFrameFormProbe::PickFindText(form);
     });
     Register(pickBare, 0, [&bench](benchmark::State& state) {
-        QPlainTextEdit& edit = *Use(bench).bare;
-        const int position =
-            static_cast<int>(Decode(bench.text.substr(0, bench.text.rfind(EndMark))).size());
+        QPlainTextEdit& edit = Use(bench).Bare();
+        // The widget keeps CR LF as one break: a position counts it once.
+        const QString before = Decode(bench.text.substr(0, bench.text.rfind(EndMark)));
+        const int position = static_cast<int>(before.size() - before.count(QStringLiteral("\r\n")));
         for (auto _ : state) {
             QTextCursor cursor = edit.textCursor();
             cursor.setPosition(position);
