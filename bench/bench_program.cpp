@@ -364,14 +364,21 @@ void RegisterSearches(TTextBench& bench) {
                                      bench.kind.name;
             Register(ours, n, [&bench, c, afterEdit](benchmark::State& state) {
                 TFrameForm& form = Use(bench).Form();
-                form.Memo1->SetSelStart(0);
-                TFrameFormProbe::Prepare(form, c.pattern, 0, false);
-                TFrameFormProbe::SearchText(form, true);
+                const auto start = [&form, c] {
+                    form.Memo1->SetSelStart(c.down ? 0 : form.Memo1->TextLength());
+                    TFrameFormProbe::Prepare(form, c.pattern, 0, !c.down);
+                };
+                // One search untimed, on a painted window, as the timed ones
+                // are: whatever an earlier benchmark left for Qt to lay out
+                // again is done then.
+                start();
+                Settle();
+                TFrameFormProbe::SearchText(form, c.down);
+                ReturnToEventLoop();
                 bool inserted = false;
                 for (auto _ : state) {
                     state.PauseTiming();
-                    form.Memo1->SetSelStart(c.down ? 0 : form.Memo1->TextLength());
-                    TFrameFormProbe::Prepare(form, c.pattern, 0, !c.down);
+                    start();
                     if (afterEdit)
                         EditMemo(form, inserted);
                     Settle();
@@ -404,7 +411,9 @@ void RegisterSearches(TTextBench& bench) {
                 (c.down ? QTextDocument::FindFlags() : QTextDocument::FindBackward);
             // One search untimed, as the program's first one is.
             edit.moveCursor(c.down ? QTextCursor::Start : QTextCursor::End);
+            Settle();
             edit.find(pattern, flags);
+            ReturnToEventLoop();
             for (auto _ : state) {
                 state.PauseTiming();
                 edit.moveCursor(c.down ? QTextCursor::Start : QTextCursor::End);
