@@ -10,8 +10,9 @@
 #   ShowSearchResult, PickFindText, peak memory) on generated texts of 1, 8
 #   and 64 MB and one line of 8 MB, offscreen, each next to a bare
 #   QPlainTextEdit or the bare routine; prints the table (time, MB/s, ratio,
-#   growth from 8 to 64 MB) and writes it to docs/bench-program.md. About ten
-#   minutes and 2 GB of memory; --sizes=1,8 makes it short.
+#   growth from 8 to 64 MB) and writes it to docs/bench-program.md. About 50
+#   minutes with --benchmark_repetitions=5 and 2 GB of memory; --sizes=1,8
+#   makes it short.
 # Without a first word both run. Extra arguments go to Google Benchmark (for
 # example --benchmark_filter=StrSearch/).
 set -euo pipefail
