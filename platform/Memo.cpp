@@ -354,7 +354,8 @@ struct TMemo::Private {
             return PlaceOf(offset);
         const size_t length = static_cast<size_t>(offset - from.Offset);
         // One byte on, to see a character that the end would cut in two.
-        const std::string_view bytes = Cache.Bytes().substr(static_cast<size_t>(from.Offset), length + 1);
+        const std::string_view bytes =
+            std::string_view(Cache.Bytes()).substr(static_cast<size_t>(from.Offset), length + 1);
         if (bytes.substr(0, length).find_first_of("\r\n") != std::string_view::npos)
             return PlaceOf(offset);
         const TMark mark = CharStartOfLineBytes(bytes, offset - from.Offset);
