@@ -285,6 +285,22 @@ void Settle() {
     QCoreApplication::sendPostedEvents();
 }
 
+// Runs `timed` after `untimed` once untimed as a whole and then once per
+// iteration, timed: whatever an earlier benchmark left for Qt to lay out
+// again (a text put back, an edit) is done in that first run, and the
+// iterations measure a warm window.
+template <typename TUntimed, typename TTimed>
+void TimeWarm(benchmark::State& state, TUntimed untimed, TTimed timed) {
+    untimed();
+    timed();
+    for (auto _ : state) {
+        state.PauseTiming();
+        untimed();
+        state.ResumeTiming();
+        timed();
+    }
+}
+
 // ---- Results and the table ---------------------------------------------
 
 struct TRow {
@@ -364,28 +380,20 @@ void RegisterSearches(TTextBench& bench) {
                                      bench.kind.name;
             Register(ours, n, [&bench, c, afterEdit](benchmark::State& state) {
                 TFrameForm& form = Use(bench).Form();
-                const auto start = [&form, c] {
-                    form.Memo1->SetSelStart(c.down ? 0 : form.Memo1->TextLength());
-                    TFrameFormProbe::Prepare(form, c.pattern, 0, !c.down);
-                };
-                // One search untimed, on a painted window, as the timed ones
-                // are: whatever an earlier benchmark left for Qt to lay out
-                // again is done then.
-                start();
-                Settle();
-                TFrameFormProbe::SearchText(form, c.down);
-                ReturnToEventLoop();
                 bool inserted = false;
-                for (auto _ : state) {
-                    state.PauseTiming();
-                    start();
-                    if (afterEdit)
-                        EditMemo(form, inserted);
-                    Settle();
-                    state.ResumeTiming();
-                    TFrameFormProbe::SearchText(form, c.down);
-                    ReturnToEventLoop();
-                }
+                TimeWarm(
+                    state,
+                    [&] {
+                        form.Memo1->SetSelStart(c.down ? 0 : form.Memo1->TextLength());
+                        TFrameFormProbe::Prepare(form, c.pattern, 0, !c.down);
+                        if (afterEdit)
+                            EditMemo(form, inserted);
+                        Settle();
+                    },
+                    [&] {
+                        TFrameFormProbe::SearchText(form, c.down);
+                        ReturnToEventLoop();
+                    });
                 if (inserted)
                     EditMemo(form, inserted);
                 const int32_t expected = static_cast<int32_t>(
@@ -409,19 +417,16 @@ void RegisterSearches(TTextBench& bench) {
             const QTextDocument::FindFlags flags =
                 QTextDocument::FindCaseSensitively |
                 (c.down ? QTextDocument::FindFlags() : QTextDocument::FindBackward);
-            // One search untimed, as the program's first one is.
-            edit.moveCursor(c.down ? QTextCursor::Start : QTextCursor::End);
-            Settle();
-            edit.find(pattern, flags);
-            ReturnToEventLoop();
-            for (auto _ : state) {
-                state.PauseTiming();
-                edit.moveCursor(c.down ? QTextCursor::Start : QTextCursor::End);
-                Settle();
-                state.ResumeTiming();
-                edit.find(pattern, flags);
-                ReturnToEventLoop();
-            }
+            TimeWarm(
+                state,
+                [&] {
+                    edit.moveCursor(c.down ? QTextCursor::Start : QTextCursor::End);
+                    Settle();
+                },
+                [&] {
+                    edit.find(pattern, flags);
+                    ReturnToEventLoop();
+                });
         });
         AddRow("search " + c.name + ", warm (bare: the widget's own find, selecting and scrolling)", bench,
                "Search/program/warm/" + c.name + "/" + bench.kind.name, widget);
@@ -432,29 +437,21 @@ void RegisterRun(TTextBench& bench) {
     const std::string ours = "Run/program/" + bench.kind.name;
     const std::string bare = "Run/bare/" + bench.kind.name;
     const int n = IterationsFor(bench.kind, 8);
-    // Each side runs once untimed first: the blocks it shows are laid out
-    // then, as they are in every later run, whatever ran before.
     Register(ours, n, [&bench](benchmark::State& state) {
         TFrameForm& form = Use(bench).Form();
-        const auto start = [&form] {
-            form.Memo1->SetSelStart(0);
-            TFrameFormProbe::Prepare(form, RunMark, 0, true);
-            Settle();
-        };
-        const auto searches = [&form] {
-            for (int i = 0; i < RunLength; ++i) {
-                TFrameFormProbe::SearchText(form, true);
-                ReturnToEventLoop();
-            }
-        };
-        start();
-        searches();
-        for (auto _ : state) {
-            state.PauseTiming();
-            start();
-            state.ResumeTiming();
-            searches();
-        }
+        TimeWarm(
+            state,
+            [&] {
+                form.Memo1->SetSelStart(0);
+                TFrameFormProbe::Prepare(form, RunMark, 0, true);
+                Settle();
+            },
+            [&] {
+                for (int i = 0; i < RunLength; ++i) {
+                    TFrameFormProbe::SearchText(form, true);
+                    ReturnToEventLoop();
+                }
+            });
     });
     Register(bare, n, [&bench](benchmark::State& state) {
         for (auto _ : state) {
@@ -472,24 +469,18 @@ void RegisterRun(TTextBench& bench) {
     Register(widget, n, [&bench](benchmark::State& state) {
         QPlainTextEdit& edit = Use(bench).Bare();
         const QString pattern = QString::fromLatin1(RunMark.c_str());
-        const auto start = [&edit] {
-            edit.moveCursor(QTextCursor::Start);
-            Settle();
-        };
-        const auto searches = [&edit, &pattern] {
-            for (int i = 0; i < RunLength; ++i) {
-                edit.find(pattern, QTextDocument::FindCaseSensitively);
-                ReturnToEventLoop();
-            }
-        };
-        start();
-        searches();
-        for (auto _ : state) {
-            state.PauseTiming();
-            start();
-            state.ResumeTiming();
-            searches();
-        }
+        TimeWarm(
+            state,
+            [&] {
+                edit.moveCursor(QTextCursor::Start);
+                Settle();
+            },
+            [&] {
+                for (int i = 0; i < RunLength; ++i) {
+                    edit.find(pattern, QTextDocument::FindCaseSensitively);
+                    ReturnToEventLoop();
+                }
+            });
     });
     AddRow("1,000 searches down (bare: the widget's own find, selecting and scrolling)", bench, ours, widget);
 }
