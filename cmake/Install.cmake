@@ -12,34 +12,44 @@ include(CMakePackageConfigHelpers)
 set(SD_INCLUDE_SUBDIR ${CMAKE_INSTALL_INCLUDEDIR}/searchdialogs)
 set(SD_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/SearchDialogs)
 
-# sd_export(<set> <target> <name> ...): names each target
-# SearchDialogs::<name>, in the library file libsearchdialogs-<name>.a (or
-# .so with BUILD_SHARED_LIBS, versioned, with the major version in its
-# SONAME), and installs the set.
+# sd_export(<set> <target> ...): names the installed form of each library
+# (cmake/Library.cmake) SearchDialogs::<ExportName>, in the library file
+# libsearchdialogs-<exportname>.a, or .so with BUILD_SHARED_LIBS, versioned,
+# with the major version in its SONAME; and installs the set: shared
+# libraries in the runtime package, their link names, archives, headers and
+# CMake files in the development package (cmake/Package.cmake).
 function(sd_export set)
-  set(targets "")
-  set(pairs ${ARGN})
-  while(pairs)
-    list(POP_FRONT pairs target name)
+  set(installed "")
+  foreach(library ${ARGN})
+    sd_public_target(${library} target)
+    get_target_property(name ${library} SD_EXPORT_NAME)
     string(TOLOWER ${name} file)
     set_target_properties(${target} PROPERTIES
       EXPORT_NAME ${name}
       OUTPUT_NAME searchdialogs-${file}
       VERSION ${PROJECT_VERSION}
-      SOVERSION ${PROJECT_VERSION_MAJOR}
-      POSITION_INDEPENDENT_CODE ON)
+      SOVERSION ${PROJECT_VERSION_MAJOR})
     # The public headers need C++17; the sources themselves are C++20.
     target_compile_features(${target} PUBLIC cxx_std_17)
     target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${SD_INCLUDE_SUBDIR}>)
     add_library(SearchDialogs::${name} ALIAS ${target})
-    list(APPEND targets ${target})
-  endwhile()
+    list(APPEND installed ${target})
+    if(SD_INSTALL)
+      # The generated export header goes beside the library's own headers.
+      get_target_property(objects ${library} SD_OBJECTS)
+      get_target_property(header ${objects} SD_EXPORT_HEADER)
+      get_filename_component(folder ${header} DIRECTORY)
+      get_filename_component(folder ${folder} NAME)
+      install(FILES ${header} DESTINATION ${SD_INCLUDE_SUBDIR}/${folder} COMPONENT devel)
+    endif()
+  endforeach()
   if(SD_INSTALL)
-    install(TARGETS ${targets} EXPORT SearchDialogs${set}Targets
-            ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-            LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-            RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(EXPORT SearchDialogs${set}Targets NAMESPACE SearchDialogs:: DESTINATION ${SD_CMAKE_DIR})
+    install(TARGETS ${installed} EXPORT SearchDialogs${set}Targets
+            ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT devel
+            LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT devel
+            RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+    install(EXPORT SearchDialogs${set}Targets NAMESPACE SearchDialogs:: DESTINATION ${SD_CMAKE_DIR}
+            COMPONENT devel)
   endif()
 endfunction()
 
@@ -57,10 +67,10 @@ set(SD_PUBLIC_HEADERS_components DialogSize.h FindDialog.h ReplaceDialog.h)
 
 # The search driver needs no Qt either: it goes with the routines. Its Qt
 # binding to QPlainTextEdit, SearchDialogs::Editor, goes with the dialogs.
-sd_export(Text sd_codepage CodePage sd_text Text sd_editor Driver)
+sd_export(Text sd_codepage sd_text sd_editor)
 set(SD_HEADER_DIRS codepage text editor)
 if(TARGET sd_components)
-  sd_export(Components sd_platform Platform sd_components Components sd_editor_qt Editor)
+  sd_export(Components sd_platform sd_components sd_editor_qt)
   list(APPEND SD_HEADER_DIRS platform components)
   list(APPEND SD_PUBLIC_HEADERS_editor EditorSearch.h)
 endif()
@@ -71,7 +81,7 @@ endif()
 
 foreach(dir ${SD_HEADER_DIRS})
   list(TRANSFORM SD_PUBLIC_HEADERS_${dir} PREPEND ${PROJECT_SOURCE_DIR}/${dir}/ OUTPUT_VARIABLE headers)
-  install(FILES ${headers} DESTINATION ${SD_INCLUDE_SUBDIR}/${dir})
+  install(FILES ${headers} DESTINATION ${SD_INCLUDE_SUBDIR}/${dir} COMPONENT devel)
 endforeach()
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/SearchDialogsConfig.cmake.in
@@ -80,7 +90,7 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/SearchDialogsConfigVersio
   COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/SearchDialogsConfig.cmake
               ${PROJECT_BINARY_DIR}/SearchDialogsConfigVersion.cmake
-        DESTINATION ${SD_CMAKE_DIR})
+        DESTINATION ${SD_CMAKE_DIR} COMPONENT devel)
 
 # The pkg-config files find the prefix from their own place, so that an
 # install with `cmake --install --prefix` elsewhere still works.
@@ -96,5 +106,11 @@ if(TARGET sd_components)
 endif()
 foreach(pc ${SD_PC_FILES})
   configure_file(${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT devel)
 endforeach()
+
+# Debian packages of what is installed here (cpack -G DEB); only for a
+# top-level build, so that a parent project's own CPack stays its own.
+if(PROJECT_IS_TOP_LEVEL)
+  include(${PROJECT_SOURCE_DIR}/cmake/Package.cmake)
+endif()

@@ -2,6 +2,8 @@
 // use these, and they must build without a windowing toolkit.
 #pragma once
 
+#include "codepage/codepage_export.h"
+
 #include <bitset>
 #include <cstdint>
 #include <string>
@@ -12,22 +14,26 @@ namespace sd {
 // Filled at start-up with 0x81-0x9F and 0xE0-0xFC; assignable, so that a
 // test can empty it and behave like a system without double-byte support.
 using TLeadByteSet = std::bitset<256>;
-extern TLeadByteSet LeadBytes;
+extern SD_CODEPAGE_EXPORT TLeadByteSet LeadBytes;
 
 // The lead-byte set of code page 932, as the system reports it.
-TLeadByteSet Cp932LeadBytes();
+SD_CODEPAGE_EXPORT TLeadByteSet Cp932LeadBytes();
 
-inline bool IsLeadByte(unsigned char b) { return LeadBytes.test(b); }
+inline bool IsLeadByte(unsigned char b) {
+    return LeadBytes.test(b);
+}
 
 enum class TMbcsByteType : uint8_t { mbSingleByte, mbLeadByte, mbTrailByte };
 
 // The platform's classification of s[index] (0-based): counts the lead bytes
 // right before it to decide whether it is the second half of a pair. It does
 // not look at the byte after a lead byte.
-TMbcsByteType ByteType(const std::string& s, int32_t index);
+SD_CODEPAGE_EXPORT TMbcsByteType ByteType(const std::string& s, int32_t index);
 
 // ASCII-only case folding: 'a'..'z' become 'A'..'Z'; every other byte stays.
-inline char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-std::string UpperCase(const std::string& s);
+inline char UpCase(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+SD_CODEPAGE_EXPORT std::string UpperCase(const std::string& s);
 
 } // namespace sd

@@ -8,6 +8,8 @@
 // Every code page 932 character maps to one UTF-16 code unit.
 #pragma once
 
+#include "codepage/codepage_export.h"
+
 #include <string>
 #include <string_view>
 
@@ -18,31 +20,31 @@ inline constexpr char16_t Cp932NoCharacterBase = 0xF780;
 
 // Whether the character has a code page 932 form (a stand-in for a byte
 // that forms no character has one: that byte).
-bool HasCp932Form(char32_t c);
+SD_CODEPAGE_EXPORT bool HasCp932Form(char32_t c);
 
-std::u16string Cp932ToUtf16(std::string_view bytes);
+SD_CODEPAGE_EXPORT std::u16string Cp932ToUtf16(std::string_view bytes);
 // The same into out, which has room for bytes.size() units (a byte decodes
 // to at most one unit); returns the units written. exact, when given, tells
 // whether each unit on its own encodes back to the bytes it came from: not
 // so where the bytes hold a code defined twice (which encodes to the
 // preferred code) or a lead byte standing alone (whose stand-in pairs with
 // a byte that comes to follow it).
-size_t Cp932ToUtf16(std::string_view bytes, char16_t* out, bool* exact = nullptr);
-std::string Utf16ToCp932(std::u16string_view text);
+SD_CODEPAGE_EXPORT size_t Cp932ToUtf16(std::string_view bytes, char16_t* out, bool* exact = nullptr);
+SD_CODEPAGE_EXPORT std::string Utf16ToCp932(std::u16string_view text);
 
 // How many of the bytes the decoder takes for the character they begin
 // with: two for a lead byte whose pair forms a character, otherwise one
 // (none for no bytes). Each such character decodes to one unit.
-size_t Cp932CharLength(std::string_view bytes);
+SD_CODEPAGE_EXPORT size_t Cp932CharLength(std::string_view bytes);
 
-std::string Cp932ToUtf8(std::string_view bytes);
-std::string Utf8ToCp932(std::string_view text);
+SD_CODEPAGE_EXPORT std::string Cp932ToUtf8(std::string_view bytes);
+SD_CODEPAGE_EXPORT std::string Utf8ToCp932(std::string_view text);
 
 #if defined(__cpp_lib_char8_t)
 // The one place where the program's own texts, written as UTF-8 literals in
 // the source, become code page 932 bytes: Cp932(u8"検索"). C++20 only (char8_t):
 // a C++17 program uses Utf8ToCp932.
-std::string Cp932(std::u8string_view text);
+SD_CODEPAGE_EXPORT std::string Cp932(std::u8string_view text);
 #endif
 
 } // namespace sd

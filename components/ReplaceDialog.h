@@ -4,6 +4,7 @@
 // action through events.
 #pragma once
 
+#include "components/components_export.h"
 #include "platform/CheckBox.h"
 #include "platform/ComboBox.h"
 #include "platform/Component.h"
@@ -20,7 +21,7 @@ class TLabel;
 class TRadioGroup;
 template <typename TDialog> class TSearchDialog;
 
-class TReplaceDialogBox : public TComponent {
+class SD_COMPONENTS_EXPORT TReplaceDialogBox : public TComponent {
 public:
     explicit TReplaceDialogBox(TComponent* AOwner);
     // Destroys the window with its controls, so that no event can reach a

@@ -15,6 +15,8 @@
 // A character that code page 932 cannot hold matches only itself.
 #pragma once
 
+#include "editor/editor_export.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -28,7 +30,7 @@ namespace sd {
 class TFindDialogBox;
 class TReplaceDialogBox;
 
-class EditorSearch : public QObject {
+class SD_EDITOR_EXPORT EditorSearch : public QObject {
     Q_OBJECT
 public:
     // A child of editor; both dialogs belong to the editor's window.

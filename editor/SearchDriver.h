@@ -6,6 +6,7 @@
 #pragma once
 
 #include "editor/SearchEditor.h"
+#include "editor/driver_export.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,7 +14,7 @@
 
 namespace sd {
 
-class TSearchDriver {
+class SD_DRIVER_EXPORT TSearchDriver {
 public:
     explicit TSearchDriver(TSearchEditor& editor);
 
@@ -62,7 +63,7 @@ private:
 // Replaces the occurrences of pattern in text that do not begin on the
 // second byte of a double-byte character (by StrByteKind), left to right and
 // never overlapping, in one pass; returns their number.
-int32_t ReplaceAllAtCharacterStarts(std::string& text, const std::string& pattern,
-                                    const std::string& replacement, bool MatchCase);
+SD_DRIVER_EXPORT int32_t ReplaceAllAtCharacterStarts(std::string& text, const std::string& pattern,
+                                                     const std::string& replacement, bool MatchCase);
 
 } // namespace sd

@@ -4,13 +4,15 @@
 // can be searched by TSearchDriver.
 #pragma once
 
+#include "editor/driver_export.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace sd {
 
-class TSearchEditor {
+class SD_DRIVER_EXPORT TSearchEditor {
 public:
     virtual ~TSearchEditor() = default;
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Component.h"
+#include "platform/platform_export.h"
 
 #include <cstdint>
 #include <exception>
@@ -15,7 +16,7 @@ namespace sd {
 
 class TForm;
 
-class TApplication : public TComponent {
+class SD_PLATFORM_EXPORT TApplication : public TComponent {
 public:
     TApplication();
     ~TApplication() override;
@@ -85,17 +86,17 @@ private:
     std::unique_ptr<QApplication> FOwnedApp;
 };
 
-extern TApplication* Application;
+extern SD_PLATFORM_EXPORT TApplication* Application;
 
-class TScreen {
+class SD_PLATFORM_EXPORT TScreen {
 public:
     int32_t Width() const;
     int32_t Height() const;
 };
 
-extern TScreen* Screen;
+extern SD_PLATFORM_EXPORT TScreen* Screen;
 
 // a * b / c rounded to the nearest integer, halves away from zero; -1 when c is 0.
-int32_t MulDiv(int32_t a, int32_t b, int32_t c);
+SD_PLATFORM_EXPORT int32_t MulDiv(int32_t a, int32_t b, int32_t c);
 
 } // namespace sd

@@ -2,11 +2,13 @@
 // of work runs on the one thread, taken away when the work is done.
 #pragma once
 
+#include "platform/platform_export.h"
+
 #include <cstddef>
 
 namespace sd {
 
-class TBusyCursor {
+class SD_PLATFORM_EXPORT TBusyCursor {
 public:
     // Shows the cursor when the work handles at least BusyBytes() bytes of
     // text; smaller work ends before anyone could see it.

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "Controls.h"
+#include "platform/platform_export.h"
 
 namespace sd {
 
-class TButton : public TWinControl {
+class SD_PLATFORM_EXPORT TButton : public TWinControl {
 public:
     explicit TButton(TComponent* AOwner);
     ~TButton() override;

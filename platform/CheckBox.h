@@ -1,10 +1,11 @@
 #pragma once
 
 #include "Controls.h"
+#include "platform/platform_export.h"
 
 namespace sd {
 
-class TCheckBox : public TWinControl {
+class SD_PLATFORM_EXPORT TCheckBox : public TWinControl {
 public:
     explicit TCheckBox(TComponent* AOwner);
     ~TCheckBox() override;

@@ -27,7 +27,8 @@ struct TComboBox::Private {
     // The list mirrored into the widget. Qt's combo box has rules of its own
     // for the selection and the edit text when its list changes; each hook
     // puts back what the original platform keeps.
-    class ItemList : public TStrings {
+    // Nested in an exported class, it would be exported with it; it is ours.
+    class SD_PLATFORM_NO_EXPORT ItemList : public TStrings {
     public:
         explicit ItemList(Private& combo) : FCombo(combo) {}
 

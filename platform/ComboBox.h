@@ -16,10 +16,11 @@
 
 #include "Controls.h"
 #include "Strings.h"
+#include "platform/platform_export.h"
 
 namespace sd {
 
-class TComboBox : public TWinControl {
+class SD_PLATFORM_EXPORT TComboBox : public TWinControl {
 public:
     explicit TComboBox(TComponent* AOwner);
     ~TComboBox() override;

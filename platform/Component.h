@@ -2,6 +2,8 @@
 // TWeakRef, a pointer to a component that someone else owns.
 #pragma once
 
+#include "platform/platform_export.h"
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -9,7 +11,7 @@
 
 namespace sd {
 
-class TObject {
+class SD_PLATFORM_EXPORT TObject {
 public:
     TObject() = default;
     TObject(const TObject&) = delete;
@@ -17,7 +19,7 @@ public:
     virtual ~TObject() = default;
 };
 
-class TComponent : public TObject {
+class SD_PLATFORM_EXPORT TComponent : public TObject {
 public:
     explicit TComponent(TComponent* AOwner);
     // Clears the weak references to this component, destroys the owned

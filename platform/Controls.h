@@ -4,6 +4,7 @@
 
 #include "Component.h"
 #include "Events.h"
+#include "platform/platform_export.h"
 
 #include <functional>
 #include <memory>
@@ -25,7 +26,7 @@ enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 // a positive height is taken as a pixel height too, and Height() always
 // reads back negative. A control without a font of its own shows its
 // parent's, so a window's font reaches every control on it.
-class TFont {
+class SD_PLATFORM_EXPORT TFont {
 public:
     explicit TFont(class TControl& control) : FControl(control) {}
     int32_t Height() const;
@@ -37,7 +38,7 @@ private:
     TControl& FControl;
 };
 
-class TControl : public TComponent {
+class SD_PLATFORM_EXPORT TControl : public TComponent {
 public:
     ~TControl() override;
 
@@ -102,7 +103,7 @@ private:
     TFont FFont{*this};
 };
 
-class TWinControl : public TControl {
+class SD_PLATFORM_EXPORT TWinControl : public TControl {
 public:
     // The controls that have this one as parent, in the order they got it;
     // that is also their tab order.

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "Controls.h"
+#include "platform/platform_export.h"
 
 namespace sd {
 
 // A single-line edit. Its text is code page 932 bytes: what the program
 // assigns reads back byte for byte until the user edits it.
-class TEdit : public TWinControl {
+class SD_PLATFORM_EXPORT TEdit : public TWinControl {
 public:
     explicit TEdit(TComponent* AOwner);
     ~TEdit() override;

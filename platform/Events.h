@@ -2,6 +2,8 @@
 // and the main window.
 #pragma once
 
+#include "platform/platform_export.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -9,7 +11,7 @@ namespace sd {
 
 class TObject;
 
-struct TPoint {
+struct SD_PLATFORM_EXPORT TPoint {
     int32_t X = 0;
     int32_t Y = 0;
 };

@@ -2,13 +2,14 @@
 #pragma once
 
 #include "Controls.h"
+#include "platform/platform_export.h"
 
 namespace sd {
 
 enum class TBorderStyle { bsSizeable, bsDialog };
 enum class TFormStyle { fsNormal, fsStayOnTop };
 
-class TForm : public TWinControl {
+class SD_PLATFORM_EXPORT TForm : public TWinControl {
 public:
     // A hidden window with the default font, "IPAPGothic" at 12 pixels.
     explicit TForm(TComponent* AOwner);

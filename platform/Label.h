@@ -1,11 +1,12 @@
 #pragma once
 
 #include "Controls.h"
+#include "platform/platform_export.h"
 
 namespace sd {
 
 // A caption on a window; it takes no focus.
-class TLabel : public TControl {
+class SD_PLATFORM_EXPORT TLabel : public TControl {
 public:
     explicit TLabel(TComponent* AOwner);
     std::string Caption() const { return FCaption; }

@@ -5,13 +5,14 @@
 #pragma once
 
 #include "Controls.h"
+#include "platform/platform_export.h"
 
 namespace sd {
 
 class TMemo;
 
 // The memo's Lines as far as the program uses them.
-class TMemoLines {
+class SD_PLATFORM_EXPORT TMemoLines {
 public:
     explicit TMemoLines(TMemo& memo) : FMemo(memo) {}
     // Replaces the whole text with the file's bytes, every line break made
@@ -24,7 +25,7 @@ private:
     TMemo& FMemo;
 };
 
-class TMemo : public TWinControl {
+class SD_PLATFORM_EXPORT TMemo : public TWinControl {
 public:
     // The largest text the memo takes, in bytes: 128 MiB. Measured here, the
     // Qt widget needs about 11 MiB of memory and 0.11 s per MiB of text to

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controls.h"
+#include "platform/platform_export.h"
 
 #include <string>
 
@@ -10,7 +11,7 @@ namespace sd {
 // on the frame and the buttons sharing the height below it. Like the
 // original platform's, the group is one tab stop: Tab reaches the selected
 // button (the first when none is), the arrow keys move among them.
-class TRadioGroup : public TWinControl {
+class SD_PLATFORM_EXPORT TRadioGroup : public TWinControl {
 public:
     explicit TRadioGroup(TComponent* AOwner);
     ~TRadioGroup() override;

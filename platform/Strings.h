@@ -3,6 +3,8 @@
 // copy, a combo box only shows their decoded text.
 #pragma once
 
+#include "platform/platform_export.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,7 +12,7 @@
 
 namespace sd {
 
-class TStrings {
+class SD_PLATFORM_EXPORT TStrings {
 public:
     // The largest file of lines that LoadFromFile reads. A history that a
     // person types never comes near it, and the reliability tests' million
@@ -72,27 +74,27 @@ enum class TLinesOutcome {
     EndsAtNul,  // the lines before a NUL byte; the bytes after it were not taken in
 };
 
-struct TLinesFile {
+struct SD_PLATFORM_EXPORT TLinesFile {
     TLinesOutcome Outcome = TLinesOutcome::Unreadable;
     std::vector<std::string> Lines;
 };
 
 // Reads a file of lines as LoadFromFile does, returning what it came to
 // instead of raising, so that a caller can decide what a later save may do.
-TLinesFile ReadLinesFile(const std::string& path);
+SD_PLATFORM_EXPORT TLinesFile ReadLinesFile(const std::string& path);
 
 // The pure halves of LoadFromFile / SaveToFile, kept apart for tests and fuzzing.
-std::vector<std::string> SplitLines(const std::string& bytes);
-std::string JoinLines(const std::vector<std::string>& lines);
+SD_PLATFORM_EXPORT std::vector<std::string> SplitLines(const std::string& bytes);
+SD_PLATFORM_EXPORT std::string JoinLines(const std::vector<std::string>& lines);
 
 // The full path of a file as the error messages name it: bytes, as the
 // file system names the file.
-std::string FullPath(const std::string& path);
+SD_PLATFORM_EXPORT std::string FullPath(const std::string& path);
 // The file's bytes up to its first NUL byte, at most maxBytes + 1 of them
 // (so a caller sees that the text is too long). Only a regular file is
 // read, and opening it never blocks. Raises EFOpenError with the full path
 // when the file cannot be read (missing, a folder, a FIFO or device,
 // unreadable).
-std::string ReadTextFile(const std::string& path, size_t maxBytes);
+SD_PLATFORM_EXPORT std::string ReadTextFile(const std::string& path, size_t maxBytes);
 
 } // namespace sd

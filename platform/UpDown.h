@@ -1,13 +1,14 @@
 #pragma once
 
 #include "Controls.h"
+#include "platform/platform_export.h"
 
 namespace sd {
 
 class TEdit;
 
 // Arrows beside an edit that step its number between Min and Max.
-class TUpDown : public TWinControl {
+class SD_PLATFORM_EXPORT TUpDown : public TWinControl {
 public:
     explicit TUpDown(TComponent* AOwner);
     ~TUpDown() override;

@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config python3
+  dpkg-dev file
   qt6-base-dev qt6-base-dev-tools libqt6test6 qt6-qpa-plugins
   fonts-ipafont-gothic
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,6 +1,8 @@
 // The double-byte check of the search driver.
 #pragma once
 
+#include "text/text_export.h"
+
 #include <bitset>
 #include <cstdint>
 #include <string>
@@ -8,13 +10,13 @@
 namespace sd {
 
 // The bytes accepted as the second byte of a double-byte character: 0x20-0xFC.
-extern const std::bitset<256> TrailByteSet;
+extern SD_TEXT_EXPORT const std::bitset<256> TrailByteSet;
 
 enum : uint8_t { SingleByte = 0, LeadByte = 1, TrailByte = 2 };
 
 // Kind of the byte at the 1-based position pos of s: 0 single byte (also for
 // every position that cannot be classified), 1 lead byte of a complete
 // double-byte character, 2 its second byte.
-uint8_t StrByteKind(const std::string& s, int32_t pos);
+SD_TEXT_EXPORT uint8_t StrByteKind(const std::string& s, int32_t pos);
 
 } // namespace sd

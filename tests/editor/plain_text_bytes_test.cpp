@@ -118,7 +118,7 @@ TEST_F(PlainTextBytesTest, NewTextChangesOnlyTheLinesThatDiffer) {
     const QString before = Edit.toPlainText();
 
     std::string text = Bytes.Text();
-    text.replace(text.find('x'), 1, "y");
+    text[text.find('x')] = 'y';
     Bytes.SetText(text);
     EXPECT_EQ(Edit.toPlainText(), QString::fromUtf8("ab€\n検索😀y\n\nlast\nkept"));
     EXPECT_EQ(Bytes.Text(), text);
