@@ -1,9 +1,14 @@
 #include "text/ToolBox.h"
 
 #include "codepage/CodePage.h"
+#include "text/ToolBox_p.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <limits>
 #include <string_view>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -16,11 +21,22 @@ namespace sd {
 // skip by scanning the pattern instead of building a table: nothing is
 // allocated besides the upper-cased pattern when case is ignored.
 //
+// That skipping is quadratic at worst: a periodic pattern (b a…a forwards,
+// a…a b backwards, in a text of a) compares nearly the whole pattern at every
+// window and moves on by one. So each call counts the bytes it compares and,
+// past an allowance proportional to the text and pattern, finishes with
+// Knuth-Morris-Pratt from the window it stands at: before that window
+// (forwards) or after it (backwards) nothing occurs, so the first or last
+// occurrence is the same. The table that needs is built only then.
+//
 // Positions are int64_t inside, so that arithmetic near INT32_MAX cannot
 // overflow; texts are expected to stay below 2 GiB, as int32_t positions
 // imply.
 
 namespace {
+
+std::atomic<int64_t> ComparisonsPerByte{searchinternals::DefaultComparisonsPerByte};
+std::atomic<uint64_t> LinearFinishes{0};
 
 using TByte = unsigned char;
 
@@ -155,10 +171,24 @@ private:
     std::string_view FBytes;
 };
 
+// Where comparing and skipping stopped: with the answer, or with the
+// allowance spent at a candidate start beyond which (forwards) or before
+// which (backwards) the answer must lie.
+struct TStop {
+    int64_t Index; // the answer (0-based start or -1) when Done, else the candidate start
+    bool Done;
+};
+
 // 0-based start of the first occurrence of p[0, m) in t[0, n), or -1. The
 // pattern's last byte is aligned first and the rest compared leftwards.
-template <class Bytes, class Scan> int64_t SearchForward(const TByte* p, int64_t m, const TByte* t, int64_t n) {
+// Each comparison that reaches beyond the last byte is charged to allowance;
+// the skips without one are paid for by the distance they move.
+template <class Bytes, class Scan>
+TStop SearchForward(const TByte* p, int64_t m, const TByte* t, int64_t n, int64_t& allowance) {
     const Scan scan(p, m);
+    // Counted in a local: the caller's, reachable through the text's bytes
+    // as far as the compiler knows, would be stored at every step.
+    int64_t left = allowance;
     const TByte last = p[m - 1];
     int64_t e = m - 1; // text index under the pattern's last byte
     while (e < n) {
@@ -174,20 +204,30 @@ template <class Bytes, class Scan> int64_t SearchForward(const TByte* p, int64_t
             --i;
             --j;
         }
-        if (j < 0)
-            return e - m + 1;
+        if (j < 0) {
+            allowance = left;
+            return {e - m + 1, true};
+        }
+        left -= e - i + 1;
+        if (left < 0) [[unlikely]] {
+            allowance = left;
+            return {e - m + 1, false};
+        }
         // Align the rightmost occurrence in the whole pattern of the byte
         // that broke the comparison under i, but always move on.
         const int64_t next = i + (m - 1 - scan.LastIndexOf(m, Bytes::Read(t[i])));
         e = next > e ? next : e + 1;
     }
-    return -1;
+    allowance = left;
+    return {-1, true};
 }
 
 // 0-based start of the last occurrence of p[0, m) in t[0, n), or -1: the
 // mirror image of SearchForward.
-template <class Bytes, class Scan> int64_t SearchBackward(const TByte* p, int64_t m, const TByte* t, int64_t n) {
+template <class Bytes, class Scan>
+TStop SearchBackward(const TByte* p, int64_t m, const TByte* t, int64_t n, int64_t& allowance) {
     const Scan scan(p, m);
+    int64_t left = allowance;
     const TByte first = p[0];
     int64_t s = n - m; // candidate start
     while (s >= 0) {
@@ -204,45 +244,151 @@ template <class Bytes, class Scan> int64_t SearchBackward(const TByte* p, int64_
             ++i;
             ++j;
         }
-        if (j == m)
-            return s;
+        if (j == m) {
+            allowance = left;
+            return {s, true};
+        }
+        left -= i - s + 1;
+        if (left < 0) [[unlikely]] {
+            allowance = left;
+            return {s, false};
+        }
         const int64_t hit = scan.FirstIndexOf(0, m, Bytes::Read(t[i]));
         const int64_t next = i - (hit >= 0 ? hit : m);
         s = next < s ? next : s - 1;
     }
-    return -1;
+    allowance = left;
+    return {-1, true};
 }
 
 template <class Bytes, class Scan>
-int64_t Search(const TByte* p, int64_t m, const TByte* t, int64_t n, bool forward) {
-    return forward ? SearchForward<Bytes, Scan>(p, m, t, n) : SearchBackward<Bytes, Scan>(p, m, t, n);
+TStop Search(const TByte* p, int64_t m, const TByte* t, int64_t n, bool forward, int64_t& allowance) {
+    return forward ? SearchForward<Bytes, Scan>(p, m, t, n, allowance)
+                   : SearchBackward<Bytes, Scan>(p, m, t, n, allowance);
 }
 
-template <class Bytes> int64_t Search(const TByte* p, int64_t m, const TByte* t, int64_t n, bool forward) {
+template <class Bytes>
+TStop Search(const TByte* p, int64_t m, const TByte* t, int64_t n, bool forward, int64_t& allowance) {
     if (m <= LongestLoopScan)
-        return Search<Bytes, TLoopScan>(p, m, t, n, forward);
+        return Search<Bytes, TLoopScan>(p, m, t, n, forward, allowance);
 #if defined(__SSE2__)
     if (m <= TVectorScan::Longest)
-        return Search<Bytes, TVectorScan>(p, m, t, n, forward);
+        return Search<Bytes, TVectorScan>(p, m, t, n, forward, allowance);
 #endif
-    return Search<Bytes, TCallScan>(p, m, t, n, forward);
+    return Search<Bytes, TCallScan>(p, m, t, n, forward, allowance);
 }
 
-// 0-based start of the first (forward) or last occurrence in text, or -1.
-int64_t Find(const TSearchPattern& pattern, std::string_view text, bool matchCase, bool forward) {
-    const int64_t m = pattern.Size();
-    const int64_t n = static_cast<int64_t>(text.size());
-    if (m == 0 || n == 0 || m > n)
-        return -1;
-    const auto* t = reinterpret_cast<const TByte*>(text.data());
-    // A one-byte exact pattern compares each text byte in turn and always
-    // skips by one: exactly what memchr and memrchr do, only faster.
-    if (m == 1 && matchCase)
-        return forward ? TCallScan(t, n).FirstIndexOf(0, n, pattern.Data()[0])
-                       : TCallScan(t, n).LastIndexOf(n, pattern.Data()[0]);
-    return matchCase ? Search<TExactBytes>(pattern.Data(), m, t, n, forward)
-                     : Search<TFoldedBytes>(pattern.Data(), m, t, n, forward);
+// borders[j]: the length of the longest proper prefix of p[0, j] that is
+// also its suffix.
+std::vector<int64_t> Borders(const TByte* p, int64_t m) {
+    std::vector<int64_t> borders(static_cast<size_t>(m), 0);
+    int64_t k = 0;
+    for (int64_t j = 1; j < m; ++j) {
+        while (k > 0 && p[j] != p[k])
+            k = borders[static_cast<size_t>(k - 1)];
+        if (p[j] == p[k])
+            ++k;
+        borders[static_cast<size_t>(j)] = k;
+    }
+    return borders;
 }
+
+// Knuth-Morris-Pratt, at most 2n comparisons: the 0-based start of the first
+// occurrence of p[0, m) in t[0, n) that begins at or after from, or -1.
+template <class Bytes>
+int64_t LinearForward(const TByte* p, int64_t m, const int64_t* borders, const TByte* t, int64_t n,
+                      int64_t from) {
+    int64_t k = 0; // bytes of p matched, ending before i
+    for (int64_t i = from; i < n; ++i) {
+        const TByte b = Bytes::Read(t[i]);
+        while (k > 0 && p[k] != b)
+            k = borders[k - 1];
+        if (p[k] == b && ++k == m)
+            return i - m + 1;
+    }
+    return -1;
+}
+
+// The mirror image over the reversed pattern, reading the text from
+// from + m - 1 (at most n - 1) down: the 0-based start of the last occurrence
+// that begins at or before from, or -1.
+template <class Bytes>
+int64_t LinearBackward(const TByte* reversed, int64_t m, const int64_t* borders, const TByte* t,
+                       int64_t from) {
+    int64_t k = 0; // bytes of the pattern's end matched, starting after i
+    for (int64_t i = from + m - 1; i >= 0; --i) {
+        const TByte b = Bytes::Read(t[i]);
+        while (k > 0 && reversed[k] != b)
+            k = borders[k - 1];
+        if (reversed[k] == b && ++k == m)
+            return i;
+    }
+    return -1;
+}
+
+// Finds the pattern in one call's text, or in successive parts of it (replace
+// all), within one allowance of comparisons for the whole call.
+class TFinder {
+public:
+    TFinder(const std::string& pattern, bool matchCase, size_t callTextSize)
+        : FPattern(pattern, matchCase), FMatchCase(matchCase) {
+        const int64_t perByte = ComparisonsPerByte.load(std::memory_order_relaxed);
+        const int64_t bytes = static_cast<int64_t>(callTextSize) + FPattern.Size();
+        FAllowance = perByte > std::numeric_limits<int64_t>::max() / (bytes + 1)
+                         ? std::numeric_limits<int64_t>::max()
+                         : perByte * bytes;
+    }
+
+    // 0-based start of the first (forward) or last occurrence in text, or -1.
+    int64_t Find(std::string_view text, bool forward) {
+        const int64_t m = FPattern.Size();
+        const int64_t n = static_cast<int64_t>(text.size());
+        if (m == 0 || n == 0 || m > n)
+            return -1;
+        const auto* t = reinterpret_cast<const TByte*>(text.data());
+        // A one-byte exact pattern compares each text byte in turn and always
+        // skips by one: exactly what memchr and memrchr do, only faster.
+        if (m == 1 && FMatchCase)
+            return forward ? TCallScan(t, n).FirstIndexOf(0, n, FPattern.Data()[0])
+                           : TCallScan(t, n).LastIndexOf(n, FPattern.Data()[0]);
+        // Once spent, the allowance stays spent for the rest of the call.
+        if (FAllowance < 0)
+            return FindLinear(t, n, forward, forward ? 0 : n - m);
+        const TStop stop = FMatchCase ? Search<TExactBytes>(FPattern.Data(), m, t, n, forward, FAllowance)
+                                      : Search<TFoldedBytes>(FPattern.Data(), m, t, n, forward, FAllowance);
+        if (stop.Done)
+            return stop.Index;
+        LinearFinishes.fetch_add(1, std::memory_order_relaxed);
+        return FindLinear(t, n, forward, stop.Index);
+    }
+
+private:
+    int64_t FindLinear(const TByte* t, int64_t n, bool forward, int64_t from) {
+        const int64_t m = FPattern.Size();
+        if (forward) {
+            if (FForwardBorders.empty())
+                FForwardBorders = Borders(FPattern.Data(), m);
+            return FMatchCase
+                       ? LinearForward<TExactBytes>(FPattern.Data(), m, FForwardBorders.data(), t, n, from)
+                       : LinearForward<TFoldedBytes>(FPattern.Data(), m, FForwardBorders.data(), t, n, from);
+        }
+        if (FBackwardBorders.empty()) {
+            FReversed.assign(FPattern.Data(), FPattern.Data() + m);
+            std::reverse(FReversed.begin(), FReversed.end());
+            FBackwardBorders = Borders(FReversed.data(), m);
+        }
+        return FMatchCase
+                   ? LinearBackward<TExactBytes>(FReversed.data(), m, FBackwardBorders.data(), t, from)
+                   : LinearBackward<TFoldedBytes>(FReversed.data(), m, FBackwardBorders.data(), t, from);
+    }
+
+    const TSearchPattern FPattern;
+    const bool FMatchCase;
+    int64_t FAllowance = 0;
+    std::vector<int64_t> FForwardBorders;
+    std::vector<int64_t> FBackwardBorders;
+    std::vector<TByte> FReversed;
+};
 
 int32_t ToPosition(int64_t index) {
     return static_cast<int32_t>(index + 1);
@@ -250,16 +396,28 @@ int32_t ToPosition(int64_t index) {
 
 } // namespace
 
+namespace searchinternals {
+
+void SetComparisonsPerByte(int64_t comparisons) {
+    ComparisonsPerByte.store(comparisons, std::memory_order_relaxed);
+}
+
+uint64_t LinearFinishCount() {
+    return LinearFinishes.load(std::memory_order_relaxed);
+}
+
+} // namespace searchinternals
+
 int32_t StrSearch(const std::string& pattern, const std::string& text, bool MatchCase) {
     if (pattern.empty() || text.empty() || pattern.size() > text.size())
         return 0;
-    return ToPosition(Find(TSearchPattern(pattern, MatchCase), text, MatchCase, true));
+    return ToPosition(TFinder(pattern, MatchCase, text.size()).Find(text, true));
 }
 
 int32_t StrSearchBack(const std::string& pattern, const std::string& text, bool MatchCase) {
     if (pattern.empty() || text.empty() || pattern.size() > text.size())
         return 0;
-    return ToPosition(Find(TSearchPattern(pattern, MatchCase), text, MatchCase, false));
+    return ToPosition(TFinder(pattern, MatchCase, text.size()).Find(text, false));
 }
 
 int32_t StrSearchFrom(const std::string& pattern, const std::string& text, int32_t start, bool MatchCase) {
@@ -269,7 +427,7 @@ int32_t StrSearchFrom(const std::string& pattern, const std::string& text, int32
         return 0;
     // The tail from start on, searched in place.
     const std::string_view tail = std::string_view(text).substr(static_cast<size_t>(start - 1));
-    const int64_t hit = Find(TSearchPattern(pattern, MatchCase), tail, MatchCase, true);
+    const int64_t hit = TFinder(pattern, MatchCase, tail.size()).Find(tail, true);
     return hit < 0 ? 0 : static_cast<int32_t>(hit + start);
 }
 
@@ -281,15 +439,17 @@ int32_t StrSearchBackFrom(const std::string& pattern, const std::string& text, i
         return 0;
     // The head up to the last byte of an occurrence that begins at limit.
     const std::string_view head = std::string_view(text).substr(0, static_cast<size_t>(limit + m - 1));
-    return ToPosition(Find(TSearchPattern(pattern, MatchCase), head, MatchCase, false));
+    return ToPosition(TFinder(pattern, MatchCase, head.size()).Find(head, false));
 }
 
 int32_t StrReplaceAll(std::string& target, const std::string& pattern, const std::string& replacement,
                       bool MatchCase) {
     if (target.empty() || pattern.empty())
         return 0;
-    const TSearchPattern folded(pattern, MatchCase);
     const std::string_view source(target);
+    // One allowance for all the searches: each alone could stay within its
+    // own and still, hit after hit, add up to n·m.
+    TFinder finder(pattern, MatchCase, source.size());
     const size_t m = pattern.size();
     std::string result;
     int32_t count = 0;
@@ -297,7 +457,7 @@ int32_t StrReplaceAll(std::string& target, const std::string& pattern, const std
     for (;;) {
         // The rest of the target as it was on entry; what was inserted is
         // never searched.
-        const int64_t hit = Find(folded, source.substr(from), MatchCase, true);
+        const int64_t hit = finder.Find(source.substr(from), true);
         if (hit < 0)
             break;
         if (count == 0)

@@ -4,6 +4,7 @@
 #include "tests/text/NaiveReference.h"
 #include "text/DataList.h"
 #include "text/ToolBox.h"
+#include "text/ToolBox_p.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,23 @@ public:
             if (Below(4) == 0)
                 c = static_cast<char>(c ^ 0x20);
         return piece;
+    }
+
+    // A short unit repeated, with a byte or two changed: where comparing
+    // from one end and skipping does the most work.
+    std::string Periodic(const std::string& alphabet, int maxLength) {
+        std::string unit;
+        while (unit.empty())
+            unit = From(alphabet, 3);
+        std::string s;
+        const size_t length = static_cast<size_t>(Below(maxLength + 1));
+        while (s.size() < length)
+            s += unit;
+        s.resize(length);
+        for (int changes = Below(3); changes > 0 && !s.empty(); --changes)
+            s[static_cast<size_t>(Below(static_cast<int>(s.size())))] =
+                alphabet[static_cast<size_t>(Below(static_cast<int>(alphabet.size())))];
+        return s;
     }
 
 private:
@@ -93,18 +111,21 @@ TEST(RoutinesAgainstNaive, SearchesAgreeForEveryPatternLength) {
             const std::string text = random.From(alphabet, LongTextLength);
             std::string pattern;
             if (random.Below(2) == 0 && static_cast<int>(text.size()) >= length) {
-                pattern = text.substr(static_cast<size_t>(random.Below(static_cast<int>(text.size()) - length + 1)),
-                                      static_cast<size_t>(length));
+                pattern =
+                    text.substr(static_cast<size_t>(random.Below(static_cast<int>(text.size()) - length + 1)),
+                                static_cast<size_t>(length));
                 pattern[static_cast<size_t>(random.Below(length))] ^= 0x20;
             } else {
                 while (static_cast<int>(pattern.size()) < length)
                     pattern += random.From(alphabet, length - static_cast<int>(pattern.size()));
             }
             for (const bool matchCase : {true, false}) {
-                SCOPED_TRACE(testing::Message() << "pattern " << testing::PrintToString(pattern) << " text "
-                                                << testing::PrintToString(text) << " matchCase " << matchCase);
+                SCOPED_TRACE(testing::Message()
+                             << "pattern " << testing::PrintToString(pattern) << " text "
+                             << testing::PrintToString(text) << " matchCase " << matchCase);
                 ASSERT_EQ(StrSearch(pattern, text, matchCase), naive::Search(pattern, text, matchCase));
-                ASSERT_EQ(StrSearchBack(pattern, text, matchCase), naive::SearchBack(pattern, text, matchCase));
+                ASSERT_EQ(StrSearchBack(pattern, text, matchCase),
+                          naive::SearchBack(pattern, text, matchCase));
             }
         }
     }
@@ -127,6 +148,104 @@ TEST(RoutinesAgainstNaive, ReplaceAllAgrees) {
         }
     }
 }
+
+// Sets how many comparisons per byte a call may spend before it finishes in
+// linear time, for one test.
+class TComparisonsPerByte {
+public:
+    explicit TComparisonsPerByte(int64_t comparisons) { searchinternals::SetComparisonsPerByte(comparisons); }
+    ~TComparisonsPerByte() {
+        searchinternals::SetComparisonsPerByte(searchinternals::DefaultComparisonsPerByte);
+    }
+    TComparisonsPerByte(const TComparisonsPerByte&) = delete;
+    TComparisonsPerByte& operator=(const TComparisonsPerByte&) = delete;
+};
+
+struct TPeriodicCase {
+    int64_t comparisonsPerByte; // 0: the linear search takes over at the first comparison
+    int maxTextLength;
+    int maxPatternLength;
+    int rounds;
+    int minLinearFinishes; // at the least, over all rounds
+};
+
+void PrintTo(const TPeriodicCase& c, std::ostream* out) {
+    *out << c.comparisonsPerByte << " comparisons per byte, text up to " << c.maxTextLength
+         << ", pattern up to " << c.maxPatternLength;
+}
+
+class LinearFinish : public testing::TestWithParam<TPeriodicCase> {};
+
+// Every position in a short text and past its ends; in a long one, a few
+// at random beside those, lest the naive reference take minutes.
+std::vector<int32_t> StartsAndLimits(RandomStrings& random, int textLength) {
+    constexpr int EveryPositionUpTo = 64;
+    constexpr int Sampled = 24;
+    std::vector<int32_t> positions = {0, 1, textLength, textLength + 1};
+    if (textLength <= EveryPositionUpTo) {
+        for (int32_t pos = 2; pos < textLength; ++pos)
+            positions.push_back(pos);
+    } else {
+        for (int i = 0; i < Sampled; ++i)
+            positions.push_back(1 + random.Below(textLength));
+    }
+    return positions;
+}
+
+// Periodic texts and patterns over tiny alphabets (with case pairs and
+// double-byte lead bytes), so that the linear search takes over, from the
+// first window or from one deep in the text, and must give what the naive
+// reference gives: in both directions, from starts and limits, with and
+// without case, and in replace-all.
+TEST_P(LinearFinish, AgreesWithNaiveOnPeriodicTexts) {
+    const TPeriodicCase& c = GetParam();
+    const std::vector<std::string> alphabets = {"ab", "aA", "aAbB", "\x81\x82", "a\xE1"};
+    const TComparisonsPerByte allowance(c.comparisonsPerByte);
+    const uint64_t linearBefore = searchinternals::LinearFinishCount();
+    RandomStrings random(static_cast<uint32_t>(c.maxTextLength + c.comparisonsPerByte));
+    for (int round = 0; round < c.rounds; ++round) {
+        const std::string& alphabet = alphabets[static_cast<size_t>(round) % alphabets.size()];
+        const std::string text = random.Periodic(alphabet, c.maxTextLength);
+        std::string pattern = random.Periodic(alphabet, c.maxPatternLength);
+        if (random.Below(2) == 0 && !text.empty()) {
+            const int length = 1 + random.Below(c.maxPatternLength);
+            pattern = text.substr(static_cast<size_t>(random.Below(static_cast<int>(text.size()))),
+                                  static_cast<size_t>(length));
+            if (random.Below(2) == 0)
+                pattern[static_cast<size_t>(random.Below(static_cast<int>(pattern.size())))] ^= 0x20;
+        }
+        const std::string replacement = random.From(alphabet, 3);
+        for (const bool matchCase : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "pattern " << testing::PrintToString(pattern) << " text "
+                                            << testing::PrintToString(text) << " matchCase " << matchCase);
+            ASSERT_EQ(StrSearch(pattern, text, matchCase), naive::Search(pattern, text, matchCase));
+            ASSERT_EQ(StrSearchBack(pattern, text, matchCase), naive::SearchBack(pattern, text, matchCase));
+            for (const int32_t pos : StartsAndLimits(random, static_cast<int>(text.size()))) {
+                ASSERT_EQ(StrSearchFrom(pattern, text, pos, matchCase),
+                          naive::SearchFrom(pattern, text, pos, matchCase))
+                    << "start " << pos;
+                ASSERT_EQ(StrSearchBackFrom(pattern, text, pos, matchCase),
+                          naive::SearchBackFrom(pattern, text, pos, matchCase))
+                    << "limit " << pos;
+            }
+            std::string actual = text;
+            std::string expected = text;
+            ASSERT_EQ(StrReplaceAll(actual, pattern, replacement, matchCase),
+                      naive::ReplaceAll(expected, pattern, replacement, matchCase));
+            ASSERT_EQ(actual, expected);
+        }
+    }
+    EXPECT_GE(searchinternals::LinearFinishCount() - linearBefore,
+              static_cast<uint64_t>(c.minLinearFinishes));
+}
+
+// The least counts of linear finishes are about half those seen: in every
+// case the linear search answered many of the calls.
+INSTANTIATE_TEST_SUITE_P(
+    Allowances, LinearFinish,
+    testing::Values(TPeriodicCase{0, 40, 8, 2000, 20000}, TPeriodicCase{1, 60, 12, 1500, 10000},
+                    TPeriodicCase{2, 200, 30, 1000, 3500},
+                    TPeriodicCase{searchinternals::DefaultComparisonsPerByte, 600, 80, 300, 750}));
 
 TEST(RoutinesAgainstNaive, ByteKindAgreesWithPairingFromTheStart) {
     RandomStrings random(42);

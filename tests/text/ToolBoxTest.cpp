@@ -1,6 +1,7 @@
 #include "text/ToolBox.h"
 
 #include "codepage/Cp932Codec.h"
+#include "text/ToolBox_p.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,76 @@ TEST(ReplaceAllTest, LeavesTargetUntouchedWhenNothingIsReplaced) {
     const char* before = target.data();
     EXPECT_EQ(StrReplaceAll(target, "absent", "x", false), 0);
     EXPECT_EQ(target.data(), before);
+}
+
+// The worst case of comparing from one end and skipping: a long pattern of
+// one byte but for its far end, in a long text of that byte, where each
+// window compares the whole pattern to move on by one. Compared only so,
+// each of these would take minutes; they must finish with the same answers.
+struct TPeriodicCase {
+    const char* name;
+    std::string pattern;
+    std::string text;
+    bool forward;
+    int32_t expected;
+};
+
+void PrintTo(const TPeriodicCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PeriodicWorstCase : public testing::TestWithParam<TPeriodicCase> {};
+
+TEST_P(PeriodicWorstCase, FinishesInLinearTime) {
+    const TPeriodicCase& c = GetParam();
+    const uint64_t linearBefore = searchinternals::LinearFinishCount();
+    EXPECT_EQ(c.forward ? StrSearch(c.pattern, c.text, true) : StrSearchBack(c.pattern, c.text, true),
+              c.expected);
+    EXPECT_EQ(searchinternals::LinearFinishCount(), linearBefore + 1);
+}
+
+constexpr size_t PatternBytes = size_t{1} << 20;
+constexpr size_t TextBytes = size_t{4} << 20;
+
+// b a…a at the given 0-based index of a text of a, or a…a b ending there.
+std::string ATextWithB(size_t index) {
+    std::string text(TextBytes, 'a');
+    text[index] = 'b';
+    return text;
+}
+
+const std::string BThenA = 'b' + std::string(PatternBytes - 1, 'a');
+const std::string AThenB = std::string(PatternBytes - 1, 'a') + 'b';
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PeriodicWorstCase,
+    testing::Values(TPeriodicCase{"ForwardAbsent", BThenA, std::string(TextBytes, 'a'), true, 0},
+                    TPeriodicCase{"BackwardAbsent", AThenB, std::string(TextBytes, 'a'), false, 0},
+                    // The only occurrence as far as it can be from where the search begins.
+                    TPeriodicCase{"ForwardAtEnd", BThenA, ATextWithB(TextBytes - PatternBytes), true,
+                                  static_cast<int32_t>(TextBytes - PatternBytes + 1)},
+                    TPeriodicCase{"BackwardAtStart", AThenB, ATextWithB(PatternBytes - 1), false, 1}),
+    [](const testing::TestParamInfo<TPeriodicCase>& info) { return std::string(info.param.name); });
+
+// One allowance covers all the searches of a call. Here each occurrence
+// stands behind a run of a twice its length, so that finding it costs about
+// m·m comparisons: within an allowance of its own each search but the last
+// few dozen would stay, and all together would cost n·m / 3.
+TEST(PeriodicWorstCase, ReplaceAllSwitchesOnceForAllItsSearches) {
+    constexpr size_t Length = size_t{1} << 10;
+    constexpr int Occurrences = 1024;
+    const std::string pattern = 'b' + std::string(Length - 1, 'a');
+    const std::string run(2 * Length, 'a');
+    std::string target;
+    std::string expected;
+    for (int i = 0; i < Occurrences; ++i) {
+        target += run + pattern;
+        expected += run + "x";
+    }
+    const uint64_t linearBefore = searchinternals::LinearFinishCount();
+    EXPECT_EQ(StrReplaceAll(target, pattern, "x", true), Occurrences);
+    EXPECT_EQ(target, expected);
+    EXPECT_EQ(searchinternals::LinearFinishCount(), linearBefore + 1);
 }
 
 } // namespace
