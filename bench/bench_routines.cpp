@@ -51,6 +51,15 @@ constexpr std::string_view AbsentLetters = "QWERTYUIOPASDFGHJKLZXCVBNM";
 constexpr size_t PlantFraction = 32;
 constexpr int FewOccurrences = 16;
 
+// The worst case of comparing from one end and skipping: a text of one byte
+// and a pattern of that byte with one other at the end compared last
+// (forward b a…a, backward a…a b), where every window compares the whole
+// pattern and moves on by one. The transcription of our old algorithm takes
+// about 1.5 s for 1 KiB here and grows with m, so it runs only at 1 KiB.
+constexpr size_t PeriodicTextBytes = size_t{4} << 20;
+constexpr size_t PeriodicPatternLengths[] = {size_t{1} << 10, size_t{16} << 10, size_t{1} << 20};
+constexpr size_t LongestTranscribedPeriodic = size_t{1} << 10;
+
 std::string MakeCorpus() {
     const std::vector<std::string> japanese = {
         Cp932(u8"検索"),     Cp932(u8"置換"), Cp932(u8"ダイアログ"), Cp932(u8"テキスト"), Cp932(u8"文字列"),
@@ -344,6 +353,7 @@ struct TResults {
     std::map<std::string, int> runs;                  // by benchmark name
     int repetitions = 0;
     size_t textBytes = 0;
+    std::map<std::string, size_t> otherTextBytes; // by benchmark name, where the text is not the corpus
 };
 
 TResults results;
@@ -365,7 +375,10 @@ public:
         for (const Run& run : reports) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred || run.cpu_accumulated_time <= 0)
                 continue;
-            const double speed = static_cast<double>(results.textBytes) * static_cast<double>(run.iterations) /
+            const auto other = results.otherTextBytes.find(run.run_name.function_name);
+            const size_t textBytes =
+                other == results.otherTextBytes.end() ? results.textBytes : other->second;
+            const double speed = static_cast<double>(textBytes) * static_cast<double>(run.iterations) /
                                  run.cpu_accumulated_time / BytesPerMB;
             double& best = results.megabytesPerSecond[run.run_name.function_name];
             best = std::max(best, speed);
@@ -453,6 +466,42 @@ bool RegisterReplacements(const std::string& corpus, const std::string& fewPatte
     return true;
 }
 
+// The periodic worst cases: the std searchers are as slow there as the
+// transcription, so only ours, memmem (forward, exact) and the transcription
+// at the shortest length run.
+bool RegisterPeriodicSearches() {
+    static const std::string text(PeriodicTextBytes, 'a');
+    for (const bool forward : {true, false}) {
+        for (const size_t length : PeriodicPatternLengths) {
+            std::string pattern(length, 'a');
+            (forward ? pattern.front() : pattern.back()) = 'b';
+            TRow row{forward ? "StrSearch" : "StrSearchBack",
+                     "exact",
+                     "periodic, " + std::to_string(PeriodicTextBytes >> 20) + " MiB of a",
+                     PrintableLength(pattern),
+                     {TMethod::Ours}};
+            if (length <= LongestTranscribedPeriodic)
+                row.methods.push_back(TMethod::Transcription);
+            if (forward)
+                row.methods.push_back(TMethod::Memmem);
+            for (const TMethod method : row.methods) {
+                const int64_t got = Search(method, forward, pattern, text, true);
+                if (got != 0)
+                    return std::cerr << BenchmarkName(row, method) << " gives " << got << ", not 0\n", false;
+                results.otherTextBytes[BenchmarkName(row, method)] = text.size();
+                const auto search = [=](benchmark::State& state) {
+                    for (auto _ : state)
+                        benchmark::DoNotOptimize(Search(method, forward, pattern, text, true));
+                };
+                benchmark::RegisterBenchmark(BenchmarkName(row, method).c_str(), search)
+                    ->Unit(benchmark::kMillisecond);
+            }
+            results.rows.push_back(row);
+        }
+    }
+    return true;
+}
+
 void WriteTable(const std::string& path) {
     std::ofstream out(path);
     out << "# Search routines: speed\n\n"
@@ -471,6 +520,9 @@ void WriteTable(const std::string& path) {
            "whole text; absent patterns are ASCII capitals in an order that the text lacks. `StrReplaceAll` is "
            "bounded by building its 32 MB result, for every method alike: a fresh 32 MB buffer costs about "
            "130 ms of page faults on the machine measured.\n\n"
+        << "The periodic rows search 4 MiB of `a` (their MB/s count those bytes) for `b` followed by `a` "
+           "forwards and for `a` followed by `b` backwards, the worst case of the skip: there the routines "
+           "finish with a linear-time search once the skips have cost a few comparisons per byte.\n\n"
         << "| routine | case | occurrence | m | ours | transcription | horspool | std | memmem | "
            "ours/transcription | ours/horspool | ours/std | ours/memmem |\n"
         << "|---|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n";
@@ -538,7 +590,7 @@ int main(int argc, char** argv) {
         Plant(corpus, corpus.size() / FewOccurrences * static_cast<size_t>(i) + 500, fewPattern);
     results.textBytes = corpus.size();
 
-    if (!RegisterSearches(corpus) || !RegisterReplacements(corpus, fewPattern))
+    if (!RegisterSearches(corpus) || !RegisterReplacements(corpus, fewPattern) || !RegisterPeriodicSearches())
         return 1;
     std::cout << "All methods agree on every input.\n";
     TTableReporter reporter;
