@@ -181,9 +181,9 @@ struct TStop {
 
 // 0-based start of the first occurrence of p[0, m) in t[0, n), or -1. The
 // pattern's last byte is aligned first and the rest compared leftwards.
-// Each comparison that reaches beyond the last byte is charged to allowance;
-// the skips without one are paid for by the distance they move.
-template <class Bytes, class Scan>
+// Each comparison that reaches beyond the last byte is charged to allowance
+// when Counted; the skips without one are paid for by the distance they move.
+template <class Bytes, class Scan, bool Counted>
 TStop SearchForward(const TByte* p, int64_t m, const TByte* t, int64_t n, int64_t& allowance) {
     const Scan scan(p, m);
     // Counted in a local: the caller's, reachable through the text's bytes
@@ -208,10 +208,12 @@ TStop SearchForward(const TByte* p, int64_t m, const TByte* t, int64_t n, int64_
             allowance = left;
             return {e - m + 1, true};
         }
-        left -= e - i + 1;
-        if (left < 0) [[unlikely]] {
-            allowance = left;
-            return {e - m + 1, false};
+        if constexpr (Counted) {
+            left -= e - i + 1;
+            if (left < 0) [[unlikely]] {
+                allowance = left;
+                return {e - m + 1, false};
+            }
         }
         // Align the rightmost occurrence in the whole pattern of the byte
         // that broke the comparison under i, but always move on.
@@ -224,7 +226,7 @@ TStop SearchForward(const TByte* p, int64_t m, const TByte* t, int64_t n, int64_
 
 // 0-based start of the last occurrence of p[0, m) in t[0, n), or -1: the
 // mirror image of SearchForward.
-template <class Bytes, class Scan>
+template <class Bytes, class Scan, bool Counted>
 TStop SearchBackward(const TByte* p, int64_t m, const TByte* t, int64_t n, int64_t& allowance) {
     const Scan scan(p, m);
     int64_t left = allowance;
@@ -248,10 +250,12 @@ TStop SearchBackward(const TByte* p, int64_t m, const TByte* t, int64_t n, int64
             allowance = left;
             return {s, true};
         }
-        left -= i - s + 1;
-        if (left < 0) [[unlikely]] {
-            allowance = left;
-            return {s, false};
+        if constexpr (Counted) {
+            left -= i - s + 1;
+            if (left < 0) [[unlikely]] {
+                allowance = left;
+                return {s, false};
+            }
         }
         const int64_t hit = scan.FirstIndexOf(0, m, Bytes::Read(t[i]));
         const int64_t next = i - (hit >= 0 ? hit : m);
@@ -261,21 +265,28 @@ TStop SearchBackward(const TByte* p, int64_t m, const TByte* t, int64_t n, int64
     return {-1, true};
 }
 
-template <class Bytes, class Scan>
+template <class Bytes, class Scan, bool Counted>
 TStop Search(const TByte* p, int64_t m, const TByte* t, int64_t n, bool forward, int64_t& allowance) {
-    return forward ? SearchForward<Bytes, Scan>(p, m, t, n, allowance)
-                   : SearchBackward<Bytes, Scan>(p, m, t, n, allowance);
+    return forward ? SearchForward<Bytes, Scan, Counted>(p, m, t, n, allowance)
+                   : SearchBackward<Bytes, Scan, Counted>(p, m, t, n, allowance);
+}
+
+template <class Bytes, bool Counted>
+TStop Search(const TByte* p, int64_t m, const TByte* t, int64_t n, bool forward, int64_t& allowance) {
+    if (m <= LongestLoopScan)
+        return Search<Bytes, TLoopScan, Counted>(p, m, t, n, forward, allowance);
+#if defined(__SSE2__)
+    if (m <= TVectorScan::Longest)
+        return Search<Bytes, TVectorScan, Counted>(p, m, t, n, forward, allowance);
+#endif
+    return Search<Bytes, TCallScan, Counted>(p, m, t, n, forward, allowance);
 }
 
 template <class Bytes>
-TStop Search(const TByte* p, int64_t m, const TByte* t, int64_t n, bool forward, int64_t& allowance) {
-    if (m <= LongestLoopScan)
-        return Search<Bytes, TLoopScan>(p, m, t, n, forward, allowance);
-#if defined(__SSE2__)
-    if (m <= TVectorScan::Longest)
-        return Search<Bytes, TVectorScan>(p, m, t, n, forward, allowance);
-#endif
-    return Search<Bytes, TCallScan>(p, m, t, n, forward, allowance);
+TStop Search(const TByte* p, int64_t m, const TByte* t, int64_t n, bool forward, int64_t& allowance,
+             bool counted) {
+    return counted ? Search<Bytes, true>(p, m, t, n, forward, allowance)
+                   : Search<Bytes, false>(p, m, t, n, forward, allowance);
 }
 
 // borders[j]: the length of the longest proper prefix of p[0, j] that is
@@ -333,6 +344,11 @@ public:
     TFinder(const std::string& pattern, bool matchCase, size_t callTextSize)
         : FPattern(pattern, matchCase), FMatchCase(matchCase) {
         const int64_t perByte = ComparisonsPerByte.load(std::memory_order_relaxed);
+        // Each window compares at most m bytes, and the windows of all the
+        // call's searches begin at different places: a pattern no longer
+        // than the allowance per byte can never spend it, and goes uncounted,
+        // as the short patterns, which compare most often, should.
+        FCounted = FPattern.Size() > perByte;
         const int64_t bytes = static_cast<int64_t>(callTextSize) + FPattern.Size();
         FAllowance = perByte > std::numeric_limits<int64_t>::max() / (bytes + 1)
                          ? std::numeric_limits<int64_t>::max()
@@ -354,8 +370,9 @@ public:
         // Once spent, the allowance stays spent for the rest of the call.
         if (FAllowance < 0)
             return FindLinear(t, n, forward, forward ? 0 : n - m);
-        const TStop stop = FMatchCase ? Search<TExactBytes>(FPattern.Data(), m, t, n, forward, FAllowance)
-                                      : Search<TFoldedBytes>(FPattern.Data(), m, t, n, forward, FAllowance);
+        const TStop stop =
+            FMatchCase ? Search<TExactBytes>(FPattern.Data(), m, t, n, forward, FAllowance, FCounted)
+                       : Search<TFoldedBytes>(FPattern.Data(), m, t, n, forward, FAllowance, FCounted);
         if (stop.Done)
             return stop.Index;
         LinearFinishes.fetch_add(1, std::memory_order_relaxed);
@@ -385,6 +402,7 @@ private:
     const TSearchPattern FPattern;
     const bool FMatchCase;
     int64_t FAllowance = 0;
+    bool FCounted = true;
     std::vector<int64_t> FForwardBorders;
     std::vector<int64_t> FBackwardBorders;
     std::vector<TByte> FReversed;
