@@ -67,7 +67,9 @@ struct TTables {
     TTables() {
         for (size_t u = 0; u < Utf16Units; ++u) {
             const auto unit = static_cast<char16_t>(u);
-            if (IsHighSurrogate(unit) || IsLowSurrogate(unit) ||
+            // A CR is only ever half of an editor's line break: alone it is
+            // a character of its own, so that it never matches half a break.
+            if (IsHighSurrogate(unit) || IsLowSurrogate(unit) || unit == CarriageReturn ||
                 (unit >= NoCharacterFirst && unit <= NoCharacterLast))
                 continue;
             const std::u16string one(1, unit);

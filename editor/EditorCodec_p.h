@@ -3,8 +3,9 @@
 //
 // A character with an exact code page 932 form becomes that form; a line
 // break becomes CR LF. Every other character (an emoji, "€", a character
-// that code page 932 would turn into a look-alike, and the codec's own
-// private-use stand-ins U+F780..U+F87F) becomes a stand-in: three
+// that code page 932 would turn into a look-alike, a CR, which in the
+// editor is only ever half of a line break, and the codec's own private-use
+// stand-ins U+F780..U+F87F) becomes a stand-in: three
 // double-byte codes from rows that code page 932 leaves empty, lead bytes
 // 0x85, 0x86 and 0xEB in that order, whose second bytes (0x80..0xEC but
 // 0x87) carry the code point in base 108. No typed character encodes to
@@ -25,7 +26,7 @@ inline constexpr size_t EditorStandInBytes = 6;
 
 // '\n' becomes CR LF.
 std::string EditorEncode(std::u16string_view text);
-// CR LF and a lone LF become '\n'; a lone CR stays.
+// CR LF and a lone LF become '\n'; a lone CR byte stays a CR.
 std::u16string EditorDecode(std::string_view bytes);
 
 // Whether the UTF-16 unit stands for itself in code page 932: it encodes to

@@ -61,7 +61,11 @@ const TCodecCase CodecCases[] = {
     {"ascii", u"Find me?", "Find me?", 0},
     {"japanese_and_half_width", U16("検索ｶ"), Utf8ToCp932("検索ｶ"), 0},
     {"line_break_becomes_cr_lf", u"a\nb", "a\r\nb", 0},
-    {"lone_cr_stays", u"a\rb", "a\rb", 0},
+    // Half of a line break: never a match for one.
+    {"lone_cr_is_a_stand_in", u"a\rb",
+     "a\x85\x80\x86\x80\xEB\x8E"
+     "b",
+     0},
     {"euro_sign", U16("€"), "", 1},
     {"emoji_as_one_stand_in", U16("😀"), "", 1},
     // U+301C would come back as U+FF5E, its code page 932 look-alike.
