@@ -74,6 +74,17 @@ int32_t BytesBefore(std::u16string_view line, size_t units) {
     return bytes;
 }
 
+// Bytes of a text encoded, counted without encoding it.
+int64_t EncodedSize(std::u16string_view text) {
+    int64_t bytes = 0;
+    for (size_t i = 0; i < text.size();) {
+        const TCharSize size = CharAt(text, i);
+        bytes += size.Bytes;
+        i += size.Units;
+    }
+    return bytes;
+}
+
 size_t CommonPrefix(std::string_view a, std::string_view b) {
     const auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
     return static_cast<size_t>(ia - a.begin());
@@ -110,32 +121,64 @@ bool TPlainTextBytes::IsCharacterStart(int32_t offset) const {
 
 void TPlainTextBytes::Refresh() const {
     const QTextDocument* document = FEdit->document();
-    if (FValid && FCachedDocument == document)
+    if (FValid && FDocument == document)
         return;
-    if (FCachedDocument != document) {
+    if (FDocument != document) {
         // A widget given another document: follow that one.
         QObject::disconnect(FContentsChange);
         FContentsChange = QObject::connect(document, &QTextDocument::contentsChange, FEdit,
                                            [this](int position, int, int added) { Follow(position, added); });
-        FCachedDocument = document;
+        FDocument = document;
     }
     // The raw text keeps every character (plain text would turn a no-break
     // space into a space) and parts blocks with U+2029.
     QString text = document->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    FValid = true;
+    FTooLarge = EncodedSize(View(text)) > ByteLimit;
+    if (FTooLarge) {
+        FText = std::string();
+        FLineStarts.assign(1, 0);
+        return;
+    }
     FText = EditorEncode(View(text));
     // No code page 932 character and no stand-in holds the byte LF: each
     // one ends a break.
     FLineStarts.assign(1, 0);
     for (size_t lf = FText.find('\n'); lf != std::string::npos; lf = FText.find('\n', lf + 1))
         FLineStarts.push_back(static_cast<int32_t>(lf + 1));
-    FValid = true;
 }
 
-void TPlainTextBytes::Follow(int position, int added) const {
+bool TPlainTextBytes::TooLarge() const {
+    Refresh();
+    return FTooLarge;
+}
+
+void TPlainTextBytes::Drop() const {
+    FValid = false;
+    FText = std::string();
+    FLineStarts.assign(1, 0);
+}
+
+void TPlainTextBytes::Follow(int position, int added) const noexcept {
+    // An exception here would end the program inside Qt, the user's edit
+    // with it; the text is read afresh instead.
+    try {
+        FollowOrDrop(position, added);
+    } catch (...) {
+        Drop();
+    }
+}
+
+void TPlainTextBytes::FollowOrDrop(int position, int added) const {
     if (!FValid)
         return;
-    const QTextDocument* document = FCachedDocument;
+    if (FTooLarge) {
+        // Its size is not kept: the next read counts it again.
+        FValid = false;
+        return;
+    }
+    const QTextDocument* document = FDocument;
     const auto oldCount = static_cast<int32_t>(FLineStarts.size());
     const int32_t newCount = document->blockCount();
     const int end = std::min(position + added, document->characterCount() - 1);
@@ -144,7 +187,7 @@ void TPlainTextBytes::Follow(int position, int added) const {
     // The blocks before first and after last are as they were.
     const int32_t oldLast = last.blockNumber() - (newCount - oldCount);
     if (!first.isValid() || !last.isValid() || oldLast < first.blockNumber() || oldLast >= oldCount) {
-        FValid = false;
+        Drop();
         return;
     }
     std::string bytes;
@@ -161,6 +204,11 @@ void TPlainTextBytes::Follow(int position, int added) const {
     const int32_t from = FLineStarts[static_cast<size_t>(first.blockNumber())];
     const int32_t to = oldLast + 1 < oldCount ? FLineStarts[static_cast<size_t>(oldLast + 1)]
                                               : static_cast<int32_t>(FText.size());
+    // Past the limit the offsets would not fit: the next read refuses it.
+    if (static_cast<int64_t>(FText.size()) - (to - from) + static_cast<int64_t>(bytes.size()) > ByteLimit) {
+        Drop();
+        return;
+    }
     Patch(from, to, bytes, breakEnds);
 }
 
@@ -207,6 +255,8 @@ int TPlainTextBytes::PositionOf(int32_t offset) const {
 
 int32_t TPlainTextBytes::OffsetOf(int position) const {
     Refresh();
+    if (FTooLarge)
+        return 0;
     const QTextBlock block = FEdit->document()->findBlock(position);
     const auto units = static_cast<size_t>(std::clamp(position - block.position(), 0, block.length() - 1));
     return FLineStarts[static_cast<size_t>(block.blockNumber())] + BytesBefore(View(block.text()), units);
@@ -220,6 +270,10 @@ int TPlainTextBytes::LinePosition(int32_t line) const {
 
 void TPlainTextBytes::SetText(const std::string& bytes) {
     Refresh();
+    if (FTooLarge || static_cast<int64_t>(bytes.size()) > ByteLimit) {
+        FChangeRefused = true;
+        return;
+    }
     const std::string& old = FText;
     if (old == bytes)
         return;
@@ -276,6 +330,10 @@ std::string TPlainTextBytes::SelText() const {
 }
 
 void TPlainTextBytes::SetSelText(const std::string& bytes) {
+    if (TooLarge() || TextLength() - SelLength() + static_cast<int64_t>(bytes.size()) > ByteLimit) {
+        FChangeRefused = true;
+        return;
+    }
     QTextCursor cursor = FEdit->textCursor();
     cursor.beginEditBlock();
     cursor.insertText(ToQString(EditorDecode(bytes)));

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,20 @@ public:
     // Offset of a line's first byte; -1 past the last line.
     int32_t LineIndex(int32_t line) const override;
 
+    // A text whose bytes pass ByteLimit is not searched: it reads as empty
+    // here, and the binding refuses to work on it.
+    bool TooLarge() const;
+    // Whether SetText or SetSelText refused a change since the last clear
+    // because the text would pass ByteLimit.
+    bool ChangeRefused() const { return FChangeRefused; }
+    void ClearChangeRefused() { FChangeRefused = false; }
+
+    // The most bytes a text may have: each offset, and the routines'
+    // 1-based position just past the last byte, fit in 32 bits. Tests lower
+    // it to reach it with a small text.
+    static constexpr int64_t MaxByteLimit = std::numeric_limits<int32_t>::max() - 1;
+    static inline int64_t ByteLimit = MaxByteLimit;
+
     // The wait cursor while the driver works on a large text.
     void BeginBusy(size_t bytes) override;
     void EndBusy() override;
@@ -67,8 +82,10 @@ public:
 private:
     void Refresh() const;
     // Follows a change of the document: the characters from position on,
-    // added of them new.
-    void Follow(int position, int added) const;
+    // added of them new. Never throws: it runs in Qt's signal.
+    void Follow(int position, int added) const noexcept;
+    void FollowOrDrop(int position, int added) const;
+    void Drop() const;
     // Replaces the bytes [from, to) of the cache with encoded lines;
     // breakEnds are the offsets in them just after each CR LF.
     void Patch(int32_t from, int32_t to, const std::string& bytes,
@@ -87,7 +104,11 @@ private:
     // Byte offset of each line's first byte; FLineStarts[0] is 0.
     mutable std::vector<int32_t> FLineStarts{0};
     mutable bool FValid = false;
-    mutable const QTextDocument* FCachedDocument = nullptr;
+    mutable bool FTooLarge = false;
+    bool FChangeRefused = false;
+    // The document that FText holds: a QPointer, so that a new document
+    // that takes the address of a deleted one is never taken for it.
+    mutable QPointer<const QTextDocument> FDocument;
 };
 
 } // namespace sd
