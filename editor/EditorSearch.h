@@ -12,7 +12,12 @@
 // a hit that begins on the second byte of a double-byte character is
 // passed over, and a search that found nothing is not run again in the same
 // direction until the direction, the case option or the find text changes.
-// A character that code page 932 cannot hold matches only itself.
+// A character that code page 932 cannot hold matches only itself; a line
+// break is one unit, found whole by "\n" (or "\r\n") and never by half.
+//
+// The binding follows whatever document the editor holds. It may outlive
+// its editor, and the editor may be deleted at any time, in a slot of these
+// signals too: from then on the searches return false and replaceAll 0.
 #pragma once
 
 #include "editor/editor_export.h"
@@ -46,8 +51,10 @@ public:
     void showFindDialog();
     void showReplaceDialog();
 
-    // The text that findNext and findPrevious look for, and that both
-    // dialogs show. A new one restarts the search.
+    // The one find text: what findNext, findPrevious, replaceAndFindNext
+    // and replaceAll look for, and what both dialogs show, whichever dialog
+    // or call set it last. A new one, typed, picked or set, restarts the
+    // search. A line break in it is "\n" or "\r\n".
     QString findText() const;
     void setFindText(const QString& text);
     // The replace dialog's replacement text.
@@ -77,6 +84,13 @@ Q_SIGNALS:
     void found(int line, int column);
     void notFound();
     void replaced(int count);
+    // The text in code page 932 bytes passes 2 GiB - 2, which the search's
+    // 32-bit positions cannot reach, or a replacement would make it so: the
+    // search or replacement asked for is refused, with this signal alone
+    // (no notFound, no replaced); the call returns false or 0 and the text
+    // stays as it is. The editor goes on working; once the text is shorter,
+    // the searches work again.
+    void textTooLarge();
 
 private:
     struct Private;

@@ -2,16 +2,28 @@
 // dialogs' buttons clicked, F3 pressed in the window.
 #include "editor/EditorSearch.h"
 
+#include "editor/PlainTextBytes_p.h"
 #include "tests/components/DialogTestSupport.h"
 
 #include <QAction>
 #include <QMainWindow>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 
+#include <functional>
 #include <memory>
+
+QT_BEGIN_NAMESPACE
+// Failures show the text, not its UTF-16 units.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 using namespace sd;
 
@@ -40,6 +52,7 @@ protected:
         QObject::connect(Search, &EditorSearch::notFound, [this] { Log += "notFound\n"; });
         QObject::connect(Search, &EditorSearch::replaced,
                          [this](int count) { Log += "replaced " + std::to_string(count) + "\n"; });
+        QObject::connect(Search, &EditorSearch::textTooLarge, [this] { Log += "textTooLarge\n"; });
         Window->resize(500, 300);
         Window->show();
         QApplication::setActiveWindow(Window.get());
@@ -219,6 +232,262 @@ TEST_F(EditorSearchTest, DestroyedWithTheEditorWithADialogOpen) {
     QPointer<EditorSearch> search = Search;
     Window.reset();
     EXPECT_TRUE(search.isNull());
+}
+
+// The binding reads the editor's document, not whatever sits at the address
+// of the one it read last: documents come and go until one takes the place
+// of a deleted one that the binding had read, and that one is read afresh.
+TEST_F(EditorSearchTest, NewDocumentInThePlaceOfADeletedOneIsReadAfresh) {
+    const auto newDocument = [](const char* utf8) {
+        auto* document = new QTextDocument;
+        document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+        document->setPlainText(U(utf8));
+        return document;
+    };
+    auto* spare = new QTextDocument(Editor);
+    spare->setDocumentLayout(new QPlainTextDocumentLayout(spare));
+    QTextDocument* document = newDocument("old old old");
+    Editor->setDocument(document);
+    Search->setFindText(U("old"));
+    Search->setReplaceText(U("new"));
+    int reused = 0;
+    for (int round = 0; round < 10; ++round) {
+        Editor->moveCursor(QTextCursor::Start);
+        ASSERT_TRUE(Search->findNext()) << round; // the binding reads this document
+        const void* read = document;
+        for (int tries = 0; tries < 100 && (tries == 0 || document != read); ++tries) {
+            Editor->setDocument(spare);
+            delete document;
+            document = newDocument("an old one");
+            Editor->setDocument(document);
+        }
+        reused += document == read;
+        Editor->moveCursor(QTextCursor::Start);
+        ASSERT_TRUE(Search->findNext()) << round;
+        EXPECT_EQ(Editor->textCursor().selectionStart(), 3) << round;
+        EXPECT_EQ(Search->replaceAll(), 1) << round;
+        EXPECT_EQ(Editor->toPlainText(), U("an new one")) << round;
+        document->setPlainText(U("old old old"));
+    }
+    // A document set again after another was read is read again too.
+    Editor->setDocument(spare);
+    EXPECT_EQ(Search->replaceAll(), 0);
+    document->setPlainText(U("old"));
+    Editor->setDocument(document);
+    EXPECT_EQ(Search->replaceAll(), 1);
+    EXPECT_EQ(Editor->toPlainText(), U("new"));
+    Editor->setDocument(spare);
+    delete document;
+    // Under AddressSanitizer nothing is reused; elsewhere the rounds above
+    // did meet the fault.
+    RecordProperty("reused", reused);
+}
+
+// A line break in the editor is one unit: "\n" or "\r\n" finds a whole
+// break; "\r" is half of one and finds nothing, and changes nothing.
+TEST_F(EditorSearchTest, LineBreakInTheFindTextMatchesWholeBreaksOnly) {
+    struct {
+        const char* findText;
+        int hits;
+        const char* afterReplaceAll; // replacement "+"
+    } cases[] = {{"\r", 0, "one\ntwo\nthree"},
+                 {"\n", 2, "one+two+three"},
+                 {"e\r", 0, "one\ntwo\nthree"},
+                 {"\r\n", 2, "one+two+three"},
+                 {"o\r\nt", 1, "one\ntw+hree"}};
+    for (const auto& c : cases) {
+        SetText("one\ntwo\nthree");
+        Search->setFindText(U(c.findText));
+        Search->setReplaceText(U("+"));
+        int hits = 0;
+        while (hits < 10 && Search->findNext()) {
+            ++hits;
+            // A whole break selected reads as one paragraph separator.
+            EXPECT_FALSE(Selected().isEmpty()) << c.findText;
+            EXPECT_TRUE(Selected().contains(QChar::ParagraphSeparator)) << c.findText;
+        }
+        EXPECT_EQ(hits, c.hits) << c.findText;
+        EXPECT_EQ(Search->replaceAll(), c.hits) << c.findText;
+        EXPECT_EQ(Editor->toPlainText(), U(c.afterReplaceAll)) << c.findText;
+        // Nothing replaced, no undo step.
+        EXPECT_EQ(Editor->document()->isUndoAvailable(), c.hits > 0) << c.findText;
+    }
+}
+
+// The find dialog's text is the binding's only find text: replacing, from
+// the program or the replace dialog, uses it, not what the replace dialog
+// held before.
+TEST_F(EditorSearchTest, ReplacingUsesTheFindTextTypedLast) {
+    const std::function<void()> replaceCalls[] = {
+        [this] { EXPECT_EQ(Search->replaceAll(), 2); },
+        [this] {
+            QTextCursor cursor = Editor->textCursor();
+            cursor.setPosition(6);
+            cursor.setPosition(12, QTextCursor::KeepAnchor); // the first banana
+            Editor->setTextCursor(cursor);
+            EXPECT_TRUE(Search->replaceAndFindNext());
+            EXPECT_FALSE(Search->replaceAndFindNext());
+        },
+    };
+    for (const auto& replace : replaceCalls) {
+        SetText("apple banana apple banana");
+        Editor->moveCursor(QTextCursor::End); // nothing to pick
+        Search->showReplaceDialog();
+        ActivateShownWindow(Search->replaceDialog()->DialogForm);
+        TypeInto(Search->replaceDialog()->FindCombo, "apple");
+        TypeInto(Search->replaceDialog()->ReplaceCombo, "X");
+        Search->showFindDialog();
+        ActivateShownWindow(Search->findDialog()->DialogForm);
+        TypeInto(Search->findDialog()->FindCombo, "banana");
+        EXPECT_EQ(Search->findText(), U("banana"));
+        replace();
+        EXPECT_EQ(Editor->toPlainText(), U("apple X apple X"));
+    }
+}
+
+// After "not found", a new find text searches again: typed and searched with
+// the button, with Enter or by the program, or picked when the dialog opens.
+TEST_F(EditorSearchTest, NewFindTextAfterNotFoundSearchesAgain) {
+    const std::function<void(TFindDialogBox*)> searches[] = {
+        [](TFindDialogBox* dialog) { ClickButton(dialog->FindNextButton); },
+        [](TFindDialogBox*) { PressKey(Qt::Key_Return); },
+        [this](TFindDialogBox*) { Search->findNext(); },
+    };
+    TFindDialogBox* dialog = Search->findDialog();
+    for (const auto& search : searches) {
+        SetText("alpha beta");
+        Search->showFindDialog();
+        ActivateShownWindow(dialog->DialogForm);
+        TypeInto(dialog->FindCombo, "gamma");
+        search(dialog);
+        TypeInto(dialog->FindCombo, "beta");
+        search(dialog);
+        EXPECT_EQ(TakeLog(), "notFound\nfound 1 7\n");
+    }
+    // Picked: the caret on "alpha" when the dialog opens.
+    Search->setFindText(U("gamma"));
+    EXPECT_FALSE(Search->findNext());
+    dialog->Close();
+    Editor->moveCursor(QTextCursor::Start);
+    Search->showFindDialog();
+    EXPECT_EQ(Search->findText(), U("alpha"));
+    EXPECT_TRUE(Search->findNext());
+    EXPECT_EQ(TakeLog(), "notFound\nfound 1 1\n");
+}
+
+// The editor may go at any moment, in a slot of the binding's own signals
+// too; the binding then answers false or 0 and touches nothing that is gone.
+TEST_F(EditorSearchTest, EditorDeletedInASlotOrBeforeACall) {
+    struct {
+        const char* name;
+        std::function<void(EditorSearch*)> call;
+    } calls[] = {
+        {"findNext", [](EditorSearch* search) { search->findNext(); }},
+        {"findPrevious", [](EditorSearch* search) { search->findPrevious(); }},
+        {"replaceAndFindNext", [](EditorSearch* search) { search->replaceAndFindNext(); }},
+        {"replaceAll", [](EditorSearch* search) { search->replaceAll(); }},
+        {"find button", [](EditorSearch* search) { ClickButton(search->findDialog()->FindNextButton); }},
+        // Only the press: the release would go to a combo box that is gone.
+        {"Enter", [](EditorSearch*) { QTest::keyPress(FocusWidget(), Qt::Key_Return); }},
+        {"replace button",
+         [](EditorSearch* search) { ClickButton(search->replaceDialog()->ReplaceNextButton); }},
+        {"replace all button",
+         [](EditorSearch* search) { ClickButton(search->replaceDialog()->ReplaceAllButton); }},
+    };
+    for (const char* text : {"one two one", "none"}) {
+        for (const auto& c : calls) {
+            auto* editor = new QPlainTextEdit(Window.get());
+            Window->setCentralWidget(editor);
+            editor->setPlainText(U(text));
+            auto* search = new EditorSearch(editor);
+            search->setFindText(U("one"));
+            search->setReplaceText(U("1"));
+            if (std::string(c.name).find("replace ") == 0)
+                search->showReplaceDialog();
+            else
+                search->showFindDialog();
+            ActivateShownWindow(search->findDialog()->DialogForm);
+            ActivateShownWindow(search->replaceDialog()->DialogForm);
+            QPointer<QPlainTextEdit> guard = editor;
+            const auto deleteEditor = [&guard] { delete guard.data(); };
+            QObject::connect(search, &EditorSearch::found, deleteEditor);
+            QObject::connect(search, &EditorSearch::notFound, deleteEditor);
+            QObject::connect(search, &EditorSearch::replaced, deleteEditor);
+            QPointer<EditorSearch> searchGuard = search;
+            c.call(search);
+            QApplication::processEvents(); // the dialogs' windows go now
+            EXPECT_TRUE(guard.isNull()) << c.name << " in " << text;
+            EXPECT_TRUE(searchGuard.isNull()) << c.name << " in " << text;
+            delete guard.data();
+        }
+    }
+    Editor = nullptr;
+
+    // The binding outlives its editor.
+    auto* editor = new QPlainTextEdit;
+    editor->setPlainText(U("one"));
+    auto search = std::make_unique<EditorSearch>(editor);
+    search->setParent(nullptr);
+    search->showReplaceDialog();
+    delete editor;
+    search->setFindText(U("one"));
+    search->setReplaceText(U("1"));
+    search->setMatchCase(false);
+    search->showFindDialog();
+    EXPECT_FALSE(search->findNext());
+    EXPECT_FALSE(search->findPrevious());
+    EXPECT_FALSE(search->replaceAndFindNext());
+    EXPECT_EQ(search->replaceAll(), 0);
+    EXPECT_EQ(search->findText(), U("one"));
+    EXPECT_EQ(search->replaceText(), U("1"));
+    EXPECT_FALSE(search->matchCase());
+}
+
+// Past the limit of 32-bit positions (lowered here to 60 bytes) a text is
+// refused with textTooLarge, never searched at a wrong place, and the editor
+// goes on working: typing past the limit and back.
+TEST_F(EditorSearchTest, TextPastTheLimitIsRefusedAndEditsGoOn) {
+    struct TLimit {
+        TLimit() { TPlainTextBytes::ByteLimit = 60; }
+        ~TLimit() { TPlainTextBytes::ByteLimit = TPlainTextBytes::MaxByteLimit; }
+    } limit;
+    SetText("x€€€€€€€€€"); // 1 + 9 * 6 bytes
+    Search->setFindText(U("x"));
+    Search->setReplaceText(U("y"));
+    EXPECT_TRUE(Search->findNext());
+    Editor->moveCursor(QTextCursor::End);
+    TypeText("€"); // 61 bytes
+    const std::function<bool()> calls[] = {
+        [this] { return Search->findNext(); },
+        [this] { return Search->findPrevious(); },
+        [this] { return Search->replaceAndFindNext(); },
+        [this] { return Search->replaceAll() != 0; },
+        [this] { return ClickButton(Search->findDialog()->FindNextButton), false; },
+    };
+    Search->showFindDialog();
+    EXPECT_EQ(Search->findText(), U("x")); // nothing picked
+    ActivateShownWindow(Search->findDialog()->DialogForm);
+    TakeLog();
+    for (const auto& call : calls) {
+        EXPECT_FALSE(call());
+        EXPECT_EQ(TakeLog(), "textTooLarge\n");
+    }
+    EXPECT_EQ(Editor->toPlainText(), U("x€€€€€€€€€€"));
+    // Back under the limit, at the editor's end, with the keyboard.
+    Editor->setFocus();
+    QApplication::setActiveWindow(Window.get());
+    QTest::keyClick(Editor, Qt::Key_Backspace);
+    EXPECT_EQ(Editor->toPlainText(), U("x€€€€€€€€€"));
+    // A replacement that would pass the limit is refused too.
+    Search->setReplaceText(U("€€"));
+    EXPECT_EQ(Search->replaceAll(), 0);
+    EXPECT_EQ(Editor->toPlainText(), U("x€€€€€€€€€"));
+    Editor->moveCursor(QTextCursor::Start);
+    EXPECT_FALSE(Search->replaceAndFindNext());
+    EXPECT_EQ(TakeLog(), "textTooLarge\ntextTooLarge\n");
+    Search->setReplaceText(U("y"));
+    EXPECT_EQ(Search->replaceAll(), 1);
+    EXPECT_EQ(Editor->toPlainText(), U("y€€€€€€€€€"));
 }
 
 } // namespace
