@@ -1,10 +1,11 @@
 #include "Application.h"
 
-#include "codepage/Cp932Codec.h"
 #include "Exceptions.h"
 #include "Form.h"
+#include "codepage/Cp932Codec.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
@@ -112,6 +113,18 @@ private:
     bool FInstalled = false;
 };
 
+// Ends the modal windows that are open (an error box, say): each one's own
+// loop returns as soon as control is back in it.
+void EndModalWindows() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isModal() || !window->isVisible())
+            continue;
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->reject();
+        window->hide();
+    }
+}
+
 // The Qt application whose destruction destroys the application's forms.
 QPointer<QCoreApplication> qtAppWatched;
 
@@ -156,7 +169,14 @@ void TApplication::Run() {
             if (FMainForm)
                 Guard([this] { FMainForm->Close(); });
         };
-        TCloseSignalWatch closeSignals(closeMainForm);
+        // A signal does not wait for a modal box to be answered: the box
+        // ends, and a close under way (the box was its own) goes on by
+        // itself; otherwise the signal closes the main form.
+        TCloseSignalWatch closeSignals([this, closeMainForm] {
+            EndModalWindows();
+            if (FMainForm && !FMainForm->Closing())
+                closeMainForm();
+        });
         bool sessionEnding = false;
         const QMetaObject::Connection sessionEnd =
             QObject::connect(qApp, &QGuiApplication::commitDataRequest, [&](QSessionManager&) {

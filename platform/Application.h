@@ -37,7 +37,9 @@ public:
     // Shows the main form and runs the event loop until it has closed (its
     // window hidden by an accepted close); dialog windows still open do not
     // keep the loop going. The signals SIGTERM, SIGHUP and SIGINT and the end
-    // of the desktop session close the main form as its close button would.
+    // of the desktop session close the main form as its close button would;
+    // a signal first ends any modal box that is open (the error box of a
+    // failed start or of a failed save at the close).
     // When the loop has ended, the program is over: the forms are destroyed
     // (main form with its components, dialog windows) while Qt still
     // exists, and so is the Qt application that Initialize made.

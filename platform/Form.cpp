@@ -8,8 +8,8 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QMargins>
-#include <QScreen>
 #include <QPointer>
+#include <QScreen>
 #include <QSize>
 #include <QWidget>
 #include <QWindow>
@@ -48,6 +48,8 @@ struct TForm::Private {
     std::string Caption;
     // Set while OnShow runs, so that a Show from the handler adds nothing.
     bool Showing = false;
+    // Set while Close runs.
+    bool Closing = false;
     // The outer size SetSize asked for, kept until the window has its frame:
     // before that (hidden, or not yet framed by the window manager) Qt
     // cannot tell the client size that gives it, and the client takes the
@@ -246,8 +248,8 @@ void TForm::FollowFrame() {
     const QRect client = window->geometry();
     if (frame == client)
         return;
-    d->Frame = QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                        frame.bottom() - client.bottom());
+    d->Frame = QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                        frame.right() - client.right(), frame.bottom() - client.bottom());
     if (std::exchange(d->FitPending, false))
         FitToScreen();
 }
@@ -320,6 +322,12 @@ void TForm::Hide() {
 }
 
 void TForm::Close() {
+    const bool wasClosing = std::exchange(d->Closing, true);
+    struct Reset {
+        bool& Flag;
+        bool Value;
+        ~Reset() { Flag = Value; }
+    } reset{d->Closing, wasClosing};
     bool canClose = true;
     if (OnCloseQuery)
         OnCloseQuery(this, canClose);
@@ -345,6 +353,10 @@ void TForm::Close() {
         window->hide();
         Application->Terminate();
     }
+}
+
+bool TForm::Closing() const {
+    return d->Closing;
 }
 
 bool TForm::Visible() const {

@@ -47,6 +47,8 @@ public:
     // application's main form (unless the action is none) hides it and ends
     // the event loop with Application->Terminate().
     void Close();
+    // Inside Close: its OnCloseQuery or OnClose may hold an error box open.
+    bool Closing() const;
     bool Visible() const;
     bool Minimized() const;
 
