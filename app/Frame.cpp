@@ -236,6 +236,10 @@ void TFrameForm::FormShow(TObject*) {
     FindDialogBox1->FindItems->Assign(history.Lines);
     ReplaceDialogBox1->FindItems->Assign(history.Lines);
     ReplaceDialogBox1->ReplaceItems->Assign(std::move(history.Lines));
+    // What the close compares with, to tell what this window and what
+    // another program added.
+    HistoryLoaded.Lines = FindDialogBox1->FindItems->Items();
+    HistoryLoaded.Stamp = history.Stamp;
     FoundPos = -1;
     LastDirection = false;
 }
@@ -253,9 +257,10 @@ void TFrameForm::FormCloseQuery(TObject*, bool& CanClose) {
     if (!HistoryMayBeWritten())
         return;
     // A failed write is reported, and the window still closes: the old
-    // file is left whole by the save.
+    // file is left whole by the save. Another instance of the program may
+    // keep the same file: what it saved meanwhile is kept.
     try {
-        FindDialogBox1->FindItems->SaveToFile(HistoryFileName);
+        FindDialogBox1->FindItems->SaveSharedToFile(HistoryFileName, HistoryLoaded);
     } catch (...) {
         Application->HandleException(std::current_exception());
     }

@@ -109,6 +109,8 @@ private:
     // (none when the start stopped before it).
     std::string HistoryFileName;
     std::optional<TLinesOutcome> HistoryRead;
+    // The find history as the start took it in, and the file it came from.
+    TLinesFile HistoryLoaded;
 };
 
 extern TFrameForm* FrameForm;

@@ -25,7 +25,6 @@ bool NothingAt(const std::string& path) {
 } // namespace
 
 TFileBytes ReadRegularFile(const std::string& path, size_t maxBytes) {
-    maxBytes = std::min(maxBytes, SIZE_MAX - 1); // room for the byte past the bound
     TFileBytes result;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
@@ -39,7 +38,16 @@ TFileBytes ReadRegularFile(const std::string& path, size_t maxBytes) {
     // O_NONBLOCK keeps the open from waiting for a writer, and the type is
     // checked again on what was opened.
     const TFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!fd.IsOpen() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!fd.IsOpen())
+        return result;
+    return ReadOpenFile(fd.Get(), maxBytes);
+}
+
+TFileBytes ReadOpenFile(int fd, size_t maxBytes) {
+    maxBytes = std::min(maxBytes, SIZE_MAX - 1); // room for the byte past the bound
+    TFileBytes result;
+    struct stat& info = result.Info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         return result;
     std::string& bytes = result.Bytes;
     // One allocation, never more than the bound: a sparse file may claim
@@ -49,7 +57,7 @@ TFileBytes ReadRegularFile(const std::string& path, size_t maxBytes) {
     char chunk[ReadChunkBytes];
     while (bytes.size() <= maxBytes) {
         const size_t want = std::min(sizeof chunk, maxBytes + 1 - bytes.size());
-        const ssize_t got = ::read(fd.Get(), chunk, want);
+        const ssize_t got = ::pread(fd, chunk, want, static_cast<off_t>(bytes.size()));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)

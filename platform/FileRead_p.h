@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <sys/stat.h>
 
 namespace sd {
 
@@ -21,10 +22,16 @@ struct TFileBytes {
     std::string Bytes;
     // A NUL byte ended the text: what follows it was not taken in.
     bool EndsAtNul = false;
+    // The file that was read, as it was before the read.
+    struct stat Info {};
 };
 
 // A FIFO, a device or a socket is never opened for reading at all; the open
 // does not block either, should one be put in the file's place meanwhile.
 TFileBytes ReadRegularFile(const std::string& path, size_t maxBytes);
+
+// The same from a file already open for reading, from its start whatever
+// its offset.
+TFileBytes ReadOpenFile(int fd, size_t maxBytes);
 
 } // namespace sd

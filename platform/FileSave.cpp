@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -26,6 +27,9 @@ constexpr mode_t PermissionBits = 07777;
 constexpr size_t CopyChunkBytes = 1 << 16;
 constexpr int NameAttempts = 100;
 constexpr int ListAttempts = 3;
+// Times a shared save looks again after the file at the path was replaced
+// or removed while it waited for the lock.
+constexpr int LockAttempts = 100;
 constexpr const char* NameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr size_t NameLetterCount = 62;
 constexpr int NameSuffixLength = 6;
@@ -305,11 +309,49 @@ bool RewriteInPlace(const std::string& target, int old, const struct stat& info,
     return false;
 }
 
-bool CreateFile(const std::string& target, const std::string& bytes) {
+enum class TCreated { Saved, Failed, SomethingThere };
+
+TCreated CreateFile(const std::string& target, const std::string& bytes) {
     TNewFile file(target);
+    if (!file.Create(NewFileMode) || !WriteContent(file.Fd(), bytes) || !Sync(file.Fd()))
+        return TCreated::Failed;
     // Only where nothing is: what appeared since the look is not replaced.
-    return file.Create(NewFileMode) && WriteContent(file.Fd(), bytes) && Sync(file.Fd()) &&
-           file.Publish(false);
+    if (file.Publish(false))
+        return TCreated::Saved;
+    return errno == EEXIST ? TCreated::SomethingThere : TCreated::Failed;
+}
+
+// Replaces the regular file open as old, whose fstat is info.
+bool ReplaceFile(const std::string& target, int old, const struct stat& info, const std::string& bytes) {
+    // A file that its owner has made read-only stays as it is, for root as
+    // well; and the user must be one who may write it.
+    if ((info.st_mode & S_IWUSR) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return false;
+    if (info.st_nlink == 1) {
+        const TAttempt attempt = ReplaceByRename(target, old, info, bytes);
+        if (attempt != TAttempt::KeepsNoIdentity)
+            return attempt == TAttempt::Saved;
+    }
+    return RewriteInPlace(target, old, info, bytes);
+}
+
+// Never a FIFO, a device or a folder; the open does not block should one
+// be put in place after the look, and what was opened is checked again.
+bool OpenRegular(const std::string& target, TFileDescriptor& file, struct stat& info) {
+    errno = 0;
+    if (!S_ISREG(info.st_mode))
+        return false;
+    file.Reset(::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    return file.IsOpen() && ::fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool LockExclusive(int fd) {
+    int result;
+    do
+        result = ::flock(fd, LOCK_EX);
+    while (result != 0 && errno == EINTR);
+    // A file system without locks still gets the save, as before locks.
+    return result == 0 || errno == ENOLCK || errno == EOPNOTSUPP || errno == EBADF;
 }
 
 // The path that the save writes: a link's final target; empty for a link
@@ -330,24 +372,54 @@ bool SaveFileContent(const std::string& path, const std::string& bytes) {
         return false;
     struct stat info {};
     if (::stat(target.c_str(), &info) != 0)
-        return errno == ENOENT && CreateFile(target, bytes);
-    // Never a FIFO, a device or a folder; the open does not block should
-    // one be put in place meanwhile, and what was opened is checked again.
-    if (!S_ISREG(info.st_mode))
+        return errno == ENOENT && CreateFile(target, bytes) == TCreated::Saved;
+    TFileDescriptor old;
+    return OpenRegular(target, old, info) && ReplaceFile(target, old.Get(), info, bytes);
+}
+
+bool SaveLockedFileContent(const std::string& path,
+                           const std::function<TSaveChoice(const TLockedFile&)>& choose) {
+    using TKind = TSaveChoice::TKind;
+    const std::string target = WrittenPath(path);
+    if (target.empty())
         return false;
-    const TFileDescriptor old(::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!old.IsOpen() || ::fstat(old.Get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    // A file that its owner has made read-only stays as it is, for root as
-    // well; and the user must be one who may write it.
-    if ((info.st_mode & S_IWUSR) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-        return false;
-    if (info.st_nlink == 1) {
-        const TAttempt attempt = ReplaceByRename(target, old.Get(), info, bytes);
-        if (attempt != TAttempt::KeepsNoIdentity)
-            return attempt == TAttempt::Saved;
+    for (int attempt = 0; attempt < LockAttempts; ++attempt) {
+        struct stat info {};
+        if (::stat(target.c_str(), &info) != 0) {
+            if (errno != ENOENT)
+                return false;
+            const TSaveChoice choice = choose(TLockedFile{});
+            if (choice.Kind != TKind::Write)
+                return choice.Kind == TKind::Leave;
+            const TCreated created = CreateFile(target, choice.Bytes);
+            if (created == TCreated::SomethingThere)
+                continue; // another program's, to be locked and read
+            return created == TCreated::Saved;
+        }
+        TFileDescriptor file;
+        if (!OpenRegular(target, file, info)) {
+            if (errno == ENOENT)
+                continue;
+            return false;
+        }
+        if (!LockExclusive(file.Get()))
+            return false;
+        // While this waited, the holder of the lock may have renamed a new
+        // file over this one, or removed it: a lock on a file that is no
+        // longer at the path keeps nobody out.
+        struct stat now {};
+        if (::stat(target.c_str(), &now) != 0 || now.st_dev != info.st_dev || now.st_ino != info.st_ino)
+            continue;
+        if (::fstat(file.Get(), &info) != 0)
+            return false;
+        const TSaveChoice choice = choose(TLockedFile{file.Get(), info});
+        if (choice.Kind != TKind::Write)
+            return choice.Kind == TKind::Leave;
+        // The lock goes with the descriptor, after the new file has taken
+        // the old one's place.
+        return ReplaceFile(target, file.Get(), info, choice.Bytes);
     }
-    return RewriteInPlace(target, old.Get(), info, bytes);
+    return false;
 }
 
 void SimulateSaveFailure(bool fail) {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unordered_set>
 
 namespace sd {
 
@@ -15,10 +17,27 @@ constexpr char CR = '\r';
 constexpr char LF = '\n';
 constexpr char NUL = '\0';
 
+char FoldAsciiCase(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return FoldAsciiCase(x) == FoldAsciiCase(y);
+           });
+}
+
+// Equal for two entries that IndexOf takes for one.
+std::string FoldedAsciiCase(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), FoldAsciiCase);
+    return s;
+}
+
+TFileStamp StampOf(const struct stat& info) {
+    constexpr int64_t NsPerSecond = 1'000'000'000;
+    return TFileStamp{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                      static_cast<int64_t>(info.st_size),
+                      static_cast<int64_t>(info.st_mtim.tv_sec) * NsPerSecond + info.st_mtim.tv_nsec};
 }
 
 [[noreturn]] void IndexError(int index) {
@@ -99,6 +118,35 @@ void TStrings::SaveToFile(const std::string& path) const {
         throw EFCreateError(FullPath(path));
 }
 
+void TStrings::SaveSharedToFile(const std::string& path, const TLinesFile& loaded) const {
+    using TKind = TSaveChoice::TKind;
+    const bool changed = FItems != loaded.Lines;
+    const auto choose = [&](const TLockedFile& file) -> TSaveChoice {
+        if (file.Fd < 0)
+            return {TKind::Write, JoinLines(FItems)};
+        // Nothing of ours to add: what is there stays, whoever wrote it.
+        if (!changed)
+            return {TKind::Leave, {}};
+        if (loaded.Stamp && *loaded.Stamp == StampOf(file.Info))
+            return {TKind::Write, JoinLines(FItems)};
+        // Another program has saved it since the load. What cannot be read
+        // whole is not merged: written over, its rest would be lost.
+        const TFileBytes now = ReadOpenFile(file.Fd, MaxFileBytes);
+        if (now.Outcome != TReadOutcome::Read || now.EndsAtNul || now.Bytes.size() > MaxFileBytes)
+            return {TKind::Fail, {}};
+        std::vector<std::string> merged = FItems;
+        std::unordered_set<std::string> present;
+        for (const std::string& item : FItems)
+            present.insert(FoldedAsciiCase(item));
+        for (std::string& line : SplitLines(now.Bytes))
+            if (present.insert(FoldedAsciiCase(line)).second)
+                merged.push_back(std::move(line));
+        return {TKind::Write, JoinLines(merged)};
+    };
+    if (!SaveLockedFileContent(path, choose))
+        throw EFCreateError(FullPath(path));
+}
+
 TLinesFile ReadLinesFile(const std::string& path) {
     const TFileBytes file = ReadRegularFile(path, TStrings::MaxFileBytes);
     TLinesFile lines;
@@ -108,6 +156,7 @@ TLinesFile ReadLinesFile(const std::string& path) {
         return lines;
     lines.Outcome = file.EndsAtNul ? TLinesOutcome::EndsAtNul : TLinesOutcome::Read;
     lines.Lines = SplitLines(file.Bytes);
+    lines.Stamp = StampOf(file.Info);
     return lines;
 }
 

@@ -7,10 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace sd {
+
+struct TLinesFile;
 
 class SD_PLATFORM_EXPORT TStrings {
 public:
@@ -54,6 +57,14 @@ public:
     // regular file is replaced. Raises EFCreateError with the full path
     // when the file cannot be written.
     void SaveToFile(const std::string& path) const;
+    // SaveToFile for a file of lines that other programs save as well (a
+    // history they share), loaded as `loaded`: the save holds an exclusive
+    // flock on the file while it reads and writes it. A list still as loaded
+    // is not written over a file that exists, changed or not. When another
+    // program has written the file since the load, the list's entries come
+    // first, then the file's that the list lacks (by IndexOf) in the file's
+    // order. Raises EFCreateError also when that file cannot be read whole.
+    void SaveSharedToFile(const std::string& path, const TLinesFile& loaded) const;
 
 protected:
     // Hooks for a control that shows the list; called after each change.
@@ -74,9 +85,21 @@ enum class TLinesOutcome {
     EndsAtNul,  // the lines before a NUL byte; the bytes after it were not taken in
 };
 
+// One state of a file: a save by rename gives the path a new inode, one in
+// place changes the size or the modification time.
+struct TFileStamp {
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    int64_t Size = 0;
+    int64_t ModifiedNs = 0;
+    bool operator==(const TFileStamp&) const = default;
+};
+
 struct SD_PLATFORM_EXPORT TLinesFile {
     TLinesOutcome Outcome = TLinesOutcome::Unreadable;
     std::vector<std::string> Lines;
+    // The file as it was read; none when nothing was read.
+    std::optional<TFileStamp> Stamp;
 };
 
 // Reads a file of lines as LoadFromFile does, returning what it came to
