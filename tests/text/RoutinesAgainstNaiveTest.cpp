@@ -73,26 +73,35 @@ private:
 constexpr int Rounds = 4000;
 constexpr int MaxTextLength = 40;
 
+// Every search routine gives what the naive reference gives, for pattern in
+// text, from each of the starts and limits.
+void ExpectSearchesAgree(const std::string& pattern, const std::string& text, bool matchCase,
+                         const std::vector<int32_t>& positions) {
+    SCOPED_TRACE(testing::Message() << "pattern " << testing::PrintToString(pattern) << " text "
+                                    << testing::PrintToString(text) << " matchCase " << matchCase);
+    ASSERT_EQ(StrSearch(pattern, text, matchCase), naive::Search(pattern, text, matchCase));
+    ASSERT_EQ(StrSearchBack(pattern, text, matchCase), naive::SearchBack(pattern, text, matchCase));
+    for (const int32_t pos : positions) {
+        ASSERT_EQ(StrSearchFrom(pattern, text, pos, matchCase),
+                  naive::SearchFrom(pattern, text, pos, matchCase))
+            << "start " << pos;
+        ASSERT_EQ(StrSearchBackFrom(pattern, text, pos, matchCase),
+                  naive::SearchBackFrom(pattern, text, pos, matchCase))
+            << "limit " << pos;
+    }
+}
+
 TEST(RoutinesAgainstNaive, SearchesAgreeEverywhere) {
     RandomStrings random(20240601);
     for (int round = 0; round < Rounds; ++round) {
         const std::string& alphabet = Alphabets[static_cast<size_t>(round) % Alphabets.size()];
         const std::string text = random.From(alphabet, MaxTextLength);
         const std::string pattern = random.PatternFor(text, alphabet);
-        for (const bool matchCase : {true, false}) {
-            SCOPED_TRACE(testing::Message() << "pattern " << testing::PrintToString(pattern) << " text "
-                                            << testing::PrintToString(text) << " matchCase " << matchCase);
-            ASSERT_EQ(StrSearch(pattern, text, matchCase), naive::Search(pattern, text, matchCase));
-            ASSERT_EQ(StrSearchBack(pattern, text, matchCase), naive::SearchBack(pattern, text, matchCase));
-            for (int32_t pos = -1; pos <= static_cast<int32_t>(text.size()) + 2; ++pos) {
-                ASSERT_EQ(StrSearchFrom(pattern, text, pos, matchCase),
-                          naive::SearchFrom(pattern, text, pos, matchCase))
-                    << "start " << pos;
-                ASSERT_EQ(StrSearchBackFrom(pattern, text, pos, matchCase),
-                          naive::SearchBackFrom(pattern, text, pos, matchCase))
-                    << "limit " << pos;
-            }
-        }
+        std::vector<int32_t> positions;
+        for (int32_t pos = -1; pos <= static_cast<int32_t>(text.size()) + 2; ++pos)
+            positions.push_back(pos);
+        for (const bool matchCase : {true, false})
+            ASSERT_NO_FATAL_FAILURE(ExpectSearchesAgree(pattern, text, matchCase, positions));
     }
 }
 
@@ -216,18 +225,8 @@ TEST_P(LinearFinish, AgreesWithNaiveOnPeriodicTexts) {
         }
         const std::string replacement = random.From(alphabet, 3);
         for (const bool matchCase : {true, false}) {
-            SCOPED_TRACE(testing::Message() << "pattern " << testing::PrintToString(pattern) << " text "
-                                            << testing::PrintToString(text) << " matchCase " << matchCase);
-            ASSERT_EQ(StrSearch(pattern, text, matchCase), naive::Search(pattern, text, matchCase));
-            ASSERT_EQ(StrSearchBack(pattern, text, matchCase), naive::SearchBack(pattern, text, matchCase));
-            for (const int32_t pos : StartsAndLimits(random, static_cast<int>(text.size()))) {
-                ASSERT_EQ(StrSearchFrom(pattern, text, pos, matchCase),
-                          naive::SearchFrom(pattern, text, pos, matchCase))
-                    << "start " << pos;
-                ASSERT_EQ(StrSearchBackFrom(pattern, text, pos, matchCase),
-                          naive::SearchBackFrom(pattern, text, pos, matchCase))
-                    << "limit " << pos;
-            }
+            ASSERT_NO_FATAL_FAILURE(ExpectSearchesAgree(
+                pattern, text, matchCase, StartsAndLimits(random, static_cast<int>(text.size()))));
             std::string actual = text;
             std::string expected = text;
             ASSERT_EQ(StrReplaceAll(actual, pattern, replacement, matchCase),
