@@ -92,7 +92,12 @@ struct TFileStamp {
     uint64_t Inode = 0;
     int64_t Size = 0;
     int64_t ModifiedNs = 0;
-    bool operator==(const TFileStamp&) const = default;
+    // Written out: the installed headers stay C++17.
+    bool operator==(const TFileStamp& other) const {
+        return Device == other.Device && Inode == other.Inode && Size == other.Size &&
+               ModifiedNs == other.ModifiedNs;
+    }
+    bool operator!=(const TFileStamp& other) const { return !(*this == other); }
 };
 
 struct SD_PLATFORM_EXPORT TLinesFile {
