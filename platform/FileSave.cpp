@@ -350,7 +350,9 @@ bool LockExclusive(int fd) {
     do
         result = ::flock(fd, LOCK_EX);
     while (result != 0 && errno == EINTR);
-    // A file system without locks still gets the save, as before locks.
+    // A file system without locks still gets the save, as before locks. NFS
+    // emulates flock with POSIX locks, which refuse an exclusive one on a
+    // descriptor open for reading: EBADF there.
     return result == 0 || errno == ENOLCK || errno == EOPNOTSUPP || errno == EBADF;
 }
 

@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "FileRead_p.h"
 #include "FileSave_p.h"
+#include "codepage/CodePage.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -17,20 +18,9 @@ constexpr char CR = '\r';
 constexpr char LF = '\n';
 constexpr char NUL = '\0';
 
-char FoldAsciiCase(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return FoldAsciiCase(x) == FoldAsciiCase(y);
-           });
-}
-
-// Equal for two entries that IndexOf takes for one.
-std::string FoldedAsciiCase(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), FoldAsciiCase);
-    return s;
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpCase(x) == UpCase(y); });
 }
 
 TFileStamp StampOf(const struct stat& info) {
@@ -136,10 +126,11 @@ void TStrings::SaveSharedToFile(const std::string& path, const TLinesFile& loade
             return {TKind::Fail, {}};
         std::vector<std::string> merged = FItems;
         std::unordered_set<std::string> present;
+        // Equal upper-cased for two entries that IndexOf takes for one.
         for (const std::string& item : FItems)
-            present.insert(FoldedAsciiCase(item));
+            present.insert(UpperCase(item));
         for (std::string& line : SplitLines(now.Bytes))
-            if (present.insert(FoldedAsciiCase(line)).second)
+            if (present.insert(UpperCase(line)).second)
                 merged.push_back(std::move(line));
         return {TKind::Write, JoinLines(merged)};
     };
