@@ -1,5 +1,8 @@
 #include "codepage/CodePage.h"
 
+#include "codepage/CharacterStart_p.h"
+#include "codepage/CodePage_p.h"
+
 #include <algorithm>
 
 namespace sd {
@@ -24,20 +27,31 @@ TLeadByteSet Cp932LeadBytes() {
     return set;
 }
 
-TLeadByteSet LeadBytes = Cp932LeadBytes();
+namespace {
+
+// The one place that holds the system's lead bytes; LeadBytes reads it.
+TLeadByteSet SystemLeadBytes = Cp932LeadBytes();
+
+} // namespace
+
+const TLeadByteSet& LeadBytes = SystemLeadBytes;
+
+TLeadBytesGuard::TLeadBytesGuard(const TLeadByteSet& leadBytes) : FSaved(SystemLeadBytes) {
+    SystemLeadBytes = leadBytes;
+}
+
+TLeadBytesGuard::~TLeadBytesGuard() {
+    SystemLeadBytes = FSaved;
+}
 
 TMbcsByteType ByteType(const std::string& s, int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= s.size() || s[index] == '\0')
         return TMbcsByteType::mbSingleByte;
-    // An odd number of lead bytes right before s[index] leaves it as the
-    // second half of the last pair.
-    int64_t i = int64_t{index} - 1;
-    while (i >= 0 && IsLeadByte(static_cast<unsigned char>(s[i])))
-        --i;
-    if ((index - i) % 2 == 0)
+    const TByteTypeRule rule;
+    if (!IsCharacterStart(s, static_cast<size_t>(index), rule))
         return TMbcsByteType::mbTrailByte;
-    return IsLeadByte(static_cast<unsigned char>(s[index])) ? TMbcsByteType::mbLeadByte
-                                                            : TMbcsByteType::mbSingleByte;
+    return rule.PairBegins(s, static_cast<size_t>(index)) ? TMbcsByteType::mbLeadByte
+                                                          : TMbcsByteType::mbSingleByte;
 }
 
 std::string UpperCase(const std::string& s) {

@@ -10,11 +10,11 @@
 
 namespace sd {
 
-// The bytes that begin a double-byte character in the system's code page.
-// Filled at start-up with 0x81-0x9F and 0xE0-0xFC; assignable, so that a
-// test can empty it and behave like a system without double-byte support.
+// The bytes that begin a double-byte character in the system's code page:
+// for code page 932, 0x81-0x9F and 0xE0-0xFC. Filled at start-up and read
+// only; empty on a system without double-byte characters.
 using TLeadByteSet = std::bitset<256>;
-extern SD_CODEPAGE_EXPORT TLeadByteSet LeadBytes;
+extern SD_CODEPAGE_EXPORT const TLeadByteSet& LeadBytes;
 
 // The lead-byte set of code page 932, as the system reports it.
 SD_CODEPAGE_EXPORT TLeadByteSet Cp932LeadBytes();
@@ -27,7 +27,7 @@ enum class TMbcsByteType : uint8_t { mbSingleByte, mbLeadByte, mbTrailByte };
 
 // The platform's classification of s[index] (0-based): counts the lead bytes
 // right before it to decide whether it is the second half of a pair. It does
-// not look at the byte after a lead byte.
+// not look at the byte after a lead byte. A NUL byte is a single byte.
 SD_CODEPAGE_EXPORT TMbcsByteType ByteType(const std::string& s, int32_t index);
 
 // ASCII-only case folding: 'a'..'z' become 'A'..'Z'; every other byte stays.

@@ -1,7 +1,7 @@
 // StrByteKind against pairing the bytes from the start of the string, with
 // and without lead bytes.
 #include "fuzz/FuzzCheck.h"
-#include "codepage/CodePage.h"
+#include "codepage/CodePage_p.h"
 #include "tests/text/NaiveReference.h"
 #include "text/DataList.h"
 
@@ -19,9 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool doubleByteSystem = input.ConsumeBool();
     const std::string text = input.ConsumeBytesAsString(MaxTextLength);
 
-    LeadBytes = doubleByteSystem ? Cp932LeadBytes() : TLeadByteSet();
+    const TLeadBytesGuard leadBytes(doubleByteSystem ? Cp932LeadBytes() : TLeadByteSet());
     for (int32_t pos = -1; pos <= static_cast<int32_t>(text.size()) + 1; ++pos)
         FUZZ_CHECK(StrByteKind(text, pos) == naive::ByteKind(text, pos));
-    LeadBytes = Cp932LeadBytes();
     return 0;
 }

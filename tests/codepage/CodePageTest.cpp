@@ -1,22 +1,57 @@
 #include "codepage/CodePage.h"
 
+#include "codepage/CodePage_p.h"
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <iconv.h>
 
 using namespace sd;
 
 namespace {
 
+// What makes a byte a lead byte: glibc's decoder takes it alone for the
+// start of a character that is not complete yet (EINVAL), where it decodes a
+// single byte or rejects one that forms no character (EILSEQ).
+TLeadByteSet BytesIconvTakesForIncomplete() {
+    TLeadByteSet incomplete;
+    const iconv_t decoder = iconv_open("UTF-32LE", "CP932");
+    if (decoder == reinterpret_cast<iconv_t>(-1)) {
+        ADD_FAILURE() << "glibc has no CP932 decoder";
+        return incomplete;
+    }
+    for (unsigned b = 0; b < incomplete.size(); ++b) {
+        char in = static_cast<char>(b);
+        char out[sizeof(char32_t)];
+        char* inPtr = &in;
+        char* outPtr = out;
+        size_t inLeft = 1;
+        size_t outLeft = sizeof out;
+        iconv(decoder, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(decoder, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) && errno == EINVAL)
+            incomplete.set(b);
+    }
+    iconv_close(decoder);
+    return incomplete;
+}
+
 TEST(CodePageTest, LeadBytesAreThoseOfCodePage932) {
-    struct TRow {
-        unsigned byte;
-        bool lead;
-    };
-    const TRow rows[] = {{0x00, false}, {0x40, false}, {0x80, false}, {0x81, true}, {0x9F, true},
-                         {0xA0, false}, {0xDF, false}, {0xE0, true},  {0xFC, true}, {0xFD, false}};
-    for (const TRow& row : rows)
-        EXPECT_EQ(LeadBytes.test(row.byte), row.lead) << std::hex << row.byte;
-    EXPECT_EQ(LeadBytes.count(), 60u);
-    EXPECT_EQ(Cp932LeadBytes(), LeadBytes);
+    const TLeadByteSet expected = BytesIconvTakesForIncomplete();
+    EXPECT_EQ(LeadBytes, expected);
+    EXPECT_EQ(Cp932LeadBytes(), expected);
+}
+
+TEST(CodePageTest, LeadBytesGuardRestoresTheSetWhenItGoes) {
+    const TLeadByteSet before = LeadBytes;
+    {
+        const TLeadBytesGuard noLeadBytes{TLeadByteSet()};
+        EXPECT_TRUE(LeadBytes.none());
+        EXPECT_FALSE(IsLeadByte(0x82));
+        EXPECT_EQ(ByteType("\x82\xA0", 1), TMbcsByteType::mbSingleByte);
+    }
+    EXPECT_EQ(LeadBytes, before);
+    EXPECT_TRUE(IsLeadByte(0x82));
 }
 
 TEST(CodePageTest, UpCaseFoldsOnlyAsciiLetters) {

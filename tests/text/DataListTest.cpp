@@ -1,6 +1,6 @@
 #include "text/DataList.h"
 
-#include "codepage/CodePage.h"
+#include "codepage/CodePage_p.h"
 
 #include <gtest/gtest.h>
 
@@ -45,12 +45,10 @@ TEST(ByteKindTest, IgnoresPositionsFarOutside) {
 }
 
 TEST(ByteKindTest, SeesOnlySingleBytesWithoutLeadBytes) {
-    const TLeadByteSet saved = LeadBytes;
-    LeadBytes.reset();
+    const TLeadBytesGuard noLeadBytes{TLeadByteSet()};
     const std::string text = "\x82\xA0\x82\x82\x82\x41";
     for (int32_t pos = 0; pos <= static_cast<int32_t>(text.size()) + 1; ++pos)
         EXPECT_EQ(StrByteKind(text, pos), SingleByte) << "position " << pos;
-    LeadBytes = saved;
 }
 
 TEST(TrailByteSetTest, HoldsSpaceToLastLeadByte) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sd {
 
@@ -114,6 +115,19 @@ inline uint8_t ByteKind(const std::string& s, int32_t pos) {
         i += length;
     }
     return SingleByte;
+}
+
+// For every index from 0 to s.size(), whether a character begins there, by
+// walking s from its start with the rule's character lengths.
+template <class TRule>
+std::vector<bool> CharacterStarts(const std::string& s, const TRule& rule) {
+    std::vector<bool> starts(s.size() + 1, false);
+    size_t i = 0;
+    for (; i < s.size(); i += rule.LengthAt(s, i))
+        starts[i] = true;
+    // Where the walk ends: the end of s, unless a character ran past it.
+    starts.at(i) = true;
+    return starts;
 }
 
 // ReplaceAll, but an occurrence that begins on the second byte of a

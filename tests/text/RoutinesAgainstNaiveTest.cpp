@@ -1,6 +1,7 @@
 // The routines against the naive reference, over seeded random byte strings
 // from small alphabets, so that matches, partial matches, folding, lead
 // bytes, bad second bytes and NUL bytes all turn up often.
+#include "codepage/CodePage_p.h"
 #include "tests/text/NaiveReference.h"
 #include "text/DataList.h"
 #include "text/ToolBox.h"
@@ -248,17 +249,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RoutinesAgainstNaive, ByteKindAgreesWithPairingFromTheStart) {
     RandomStrings random(42);
-    const TLeadByteSet saved = LeadBytes;
     for (int round = 0; round < Rounds; ++round) {
         // Now and then a system without double-byte support.
-        if (round % 10 == 0)
-            LeadBytes.reset();
+        const TLeadBytesGuard leadBytes(round % 10 == 0 ? TLeadByteSet() : LeadBytes);
         const std::string text =
             random.From(Alphabets[static_cast<size_t>(round) % Alphabets.size()], MaxTextLength);
         for (int32_t pos = -1; pos <= static_cast<int32_t>(text.size()) + 1; ++pos)
             ASSERT_EQ(StrByteKind(text, pos), naive::ByteKind(text, pos))
                 << testing::PrintToString(text) << " position " << pos;
-        LeadBytes = saved;
     }
 }
 

@@ -1,0 +1,105 @@
+// Where characters begin in a byte string of the system's code page. No Qt.
+// Internal and header only: the code page services, the routines, the
+// driver and the platform live in different libraries, and each builds
+// these inline templates without exporting them.
+//
+// The characters of a string are what a walk from its first byte reads, one
+// character at a time. A rule says how long the character at an index is,
+// and where near an index a walk may start again without reading from the
+// start of the string:
+//
+//   struct TSomeRule {
+//       // Bytes of the character that begins at i (i < bytes.size()): at
+//       // least 1, and none past the end.
+//       size_t LengthAt(std::string_view bytes, size_t i) const;
+//       // A character start in [known, i], where known is one and
+//       // i <= bytes.size(): the nearest to i that the rule can tell by
+//       // reading back from i, and no further back than known.
+//       size_t RestartAtOrBefore(std::string_view bytes, size_t i, size_t known) const;
+//   };
+//
+// Code pages of one- or two-byte characters differ only in which bytes begin
+// a pair: TPairRule takes that as its parameter.
+#pragma once
+
+#include "codepage/CodePage.h"
+
+#include <concepts>
+#include <cstddef>
+#include <string_view>
+#include <utility>
+
+namespace sd {
+
+template <class TRule>
+concept CharacterRule = requires(const TRule& rule, std::string_view bytes, size_t i) {
+    { rule.LengthAt(bytes, i) } -> std::same_as<size_t>;
+    { rule.RestartAtOrBefore(bytes, i, i) } -> std::same_as<size_t>;
+};
+
+// The character starts of a text, walked once from its beginning: the
+// indexes asked about must not decrease, and each question reads only the
+// bytes between the last one and the new index that the rule needs.
+template <CharacterRule TRule>
+class TCharacterStarts {
+public:
+    explicit TCharacterStarts(std::string_view bytes, TRule rule = TRule())
+        : FBytes(bytes), FRule(std::move(rule)) {}
+
+    // Whether a character begins at the 0-based index (at most the text's
+    // size, where the last character ends).
+    bool IsStart(size_t index) {
+        if (FNext < index)
+            FNext = FRule.RestartAtOrBefore(FBytes, index, FNext);
+        while (FNext < index)
+            FNext += FRule.LengthAt(FBytes, FNext);
+        return FNext == index;
+    }
+
+private:
+    std::string_view FBytes;
+    TRule FRule;
+    size_t FNext = 0; // the first character start not yet passed
+};
+
+template <CharacterRule TRule>
+bool IsCharacterStart(std::string_view bytes, size_t index, const TRule& rule) {
+    return TCharacterStarts<TRule>(bytes, rule).IsStart(index);
+}
+
+// Characters of one or two bytes: a byte for which pairBegins(bytes, i)
+// holds (i < bytes.size()) takes the next byte with it, every other byte is
+// a character of its own. So a byte that begins no pair ends a character,
+// and a walk may start again right after it: only the run of pair-beginning
+// bytes before an index is read back.
+template <class TPairBegins>
+class TPairRule {
+public:
+    explicit TPairRule(TPairBegins pairBegins = TPairBegins()) : FPairBegins(std::move(pairBegins)) {}
+
+    bool PairBegins(std::string_view bytes, size_t i) const { return FPairBegins(bytes, i); }
+
+    size_t LengthAt(std::string_view bytes, size_t i) const {
+        return i + 1 < bytes.size() && FPairBegins(bytes, i) ? 2 : 1;
+    }
+
+    size_t RestartAtOrBefore(std::string_view bytes, size_t i, size_t known) const {
+        while (i > known && FPairBegins(bytes, i - 1))
+            --i;
+        return i;
+    }
+
+private:
+    TPairBegins FPairBegins;
+};
+
+// The platform's own pairing, that of ByteType: a lead byte begins a pair
+// whatever follows it.
+struct TLeadBytePairs {
+    bool operator()(std::string_view bytes, size_t i) const {
+        return IsLeadByte(static_cast<unsigned char>(bytes[i]));
+    }
+};
+using TByteTypeRule = TPairRule<TLeadBytePairs>;
+
+} // namespace sd
