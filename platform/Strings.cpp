@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "FileRead_p.h"
 #include "FileSave_p.h"
+#include "Strings_p.h"
 #include "codepage/CodePage.h"
 
 #include <algorithm>

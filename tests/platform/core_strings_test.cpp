@@ -4,6 +4,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FileSave_p.h"
 #include "platform/Strings.h"
+#include "platform/Strings_p.h"
 
 #include <QDir>
 #include <QFileInfo>
