@@ -1,6 +1,7 @@
 #include "codepage/Cp932Codec.h"
 
 #include "codepage/CodePage.h"
+#include "codepage/Utf16_p.h"
 
 #include <iconv.h>
 
@@ -27,18 +28,8 @@ constexpr char Unmappable = '?';
 constexpr char16_t ReplacementCharacter = 0xFFFD;
 
 constexpr size_t ByteValues = 256;
-constexpr size_t Utf16Units = 0x10000;
-// Encode table entry of a character with no code page 932 form. No code
-// starts with 0xFF, so it cannot be mistaken for one.
-constexpr uint16_t NoCode = 0xFFFF;
+constexpr size_t Utf16Units = Utf16UnitCount;
 constexpr uint16_t LargestSingleByteCode = 0xFF;
-
-bool IsHighSurrogate(char32_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(char32_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
 
 class TIconv {
 public:
@@ -74,9 +65,9 @@ struct TCp932Tables {
     std::array<char16_t, ByteValues> single{};
     // lead << 8 | trail: the character of the pair, 0 when it forms none.
     std::unique_ptr<char16_t[]> pair = std::make_unique<char16_t[]>(ByteValues * ByteValues);
-    // UTF-16 unit: its code (one byte: the byte; two bytes: lead << 8 |
-    // trail), or NoCode.
-    std::unique_ptr<uint16_t[]> code = std::make_unique<uint16_t[]>(Utf16Units);
+    // What each UTF-16 unit encodes to.
+    std::unique_ptr<std::array<TCp932Unit, Utf16Units>> units =
+        std::make_unique<std::array<TCp932Unit, Utf16Units>>();
     // Whether the character of a byte on its own, or of a pair, encodes
     // back to it.
     std::bitset<ByteValues> exactSingle;
@@ -117,8 +108,9 @@ struct TCp932Tables {
         // glibc encodes a character that code page 932 defines twice to the
         // preferred code, and a few look-alikes (U+301C WAVE DASH) to the
         // code page's form.
+        std::array<TCp932Unit, Utf16Units>& code = *units;
         for (size_t u = 0; u < Utf16Units; ++u) {
-            code[u] = NoCode;
+            code[u] = {static_cast<uint16_t>(Unmappable), 1, false, false};
             if (IsHighSurrogate(static_cast<char32_t>(u)) || IsLowSurrogate(static_cast<char32_t>(u)))
                 continue;
             const unsigned char utf32[] = {static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 8),
@@ -126,18 +118,25 @@ struct TCp932Tables {
             unsigned char bytes[4];
             const int size = encoder.Convert(utf32, sizeof utf32, bytes, sizeof bytes);
             if (size == 1)
-                code[u] = bytes[0];
+                code[u] = {bytes[0], 1, true, false};
             else if (size == 2)
-                code[u] = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
+                code[u] = {static_cast<uint16_t>(bytes[0] << 8 | bytes[1]), 2, true, false};
         }
         for (size_t b = 0; b < ByteValues; ++b)
             if (single[b] == NoCharacterBase + b)
-                code[single[b]] = static_cast<uint16_t>(b);
+                code[single[b]] = {static_cast<uint16_t>(b), 1, true, false};
 
         for (size_t b = 0; b < ByteValues; ++b)
-            exactSingle[b] = !leadBytes.test(b) && code[single[b]] == b;
+            exactSingle[b] = !leadBytes.test(b) && code[single[b]].HasForm && code[single[b]].Code == b;
         for (size_t p = 0; p < ByteValues * ByteValues; ++p)
-            (*exactPair)[p] = pair[p] != 0 && code[pair[p]] == p;
+            (*exactPair)[p] = pair[p] != 0 && code[pair[p]].HasForm && code[pair[p]].Code == p;
+        for (size_t u = 0; u < Utf16Units; ++u) {
+            TCp932Unit& unit = code[u];
+            if (!unit.HasForm)
+                continue;
+            // A byte on its own decodes to its character or its stand-in.
+            unit.RoundTrips = unit.Bytes == 1 ? single[unit.Code] == u : pair[unit.Code] == u;
+        }
     }
 };
 
@@ -175,10 +174,8 @@ template <class Emit> bool Decode(std::string_view bytes, Emit emit) {
 }
 
 void AppendCode(std::string& out, const TCp932Tables& tables, char32_t c) {
-    const uint16_t code = c < Utf16Units ? tables.code[c] : NoCode;
-    if (code == NoCode) {
-        out += Unmappable;
-    } else if (code <= LargestSingleByteCode) {
+    const uint16_t code = c < Utf16Units ? (*tables.units)[c].Code : static_cast<uint16_t>(Unmappable);
+    if (code <= LargestSingleByteCode) {
         out += static_cast<char>(code);
     } else {
         out += static_cast<char>(code >> 8);
@@ -243,7 +240,11 @@ char32_t NextUtf8(std::string_view text, size_t& i) {
 } // namespace
 
 bool HasCp932Form(char32_t c) {
-    return c < Utf16Units && Tables().code[c] != NoCode;
+    return c < Utf16Units && (*Tables().units)[c].HasForm;
+}
+
+const std::array<TCp932Unit, Utf16UnitCount>& Cp932Units() {
+    return *Tables().units;
 }
 
 std::u16string Cp932ToUtf16(std::string_view bytes) {

@@ -10,6 +10,8 @@
 
 #include "codepage/codepage_export.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,24 @@ inline constexpr char16_t Cp932NoCharacterBase = 0xF780;
 // Whether the character has a code page 932 form (a stand-in for a byte
 // that forms no character has one: that byte).
 SD_CODEPAGE_EXPORT bool HasCp932Form(char32_t c);
+
+// What the encoder makes of one UTF-16 unit on its own.
+struct TCp932Unit {
+    // The code: one byte, or lead << 8 | second byte; '?' for a unit
+    // without a code page 932 form.
+    uint16_t Code;
+    // Bytes of the code: 1 or 2.
+    uint8_t Bytes;
+    // Whether the unit has a code page 932 form (HasCp932Form).
+    bool HasForm;
+    // Whether the code decodes back to the unit: not so for a look-alike
+    // that code page 932 writes with another character's code (U+301C WAVE
+    // DASH as U+FF5E's), for a unit without a form, or for a surrogate.
+    bool RoundTrips;
+};
+inline constexpr size_t Utf16UnitCount = 0x10000;
+// Every unit's entry, from the codec's own table (built once).
+SD_CODEPAGE_EXPORT const std::array<TCp932Unit, Utf16UnitCount>& Cp932Units();
 
 SD_CODEPAGE_EXPORT std::u16string Cp932ToUtf16(std::string_view bytes);
 // The same into out, which has room for bytes.size() units (a byte decodes

@@ -1,17 +1,15 @@
 #include "editor/EditorCodec_p.h"
 
-#include "codepage/CodePage.h"
 #include "codepage/Cp932Codec.h"
+#include "codepage/Utf16_p.h"
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 
 namespace sd {
 
 namespace {
 
-constexpr size_t Utf16Units = 0x10000;
 constexpr char32_t LastCodePoint = 0x10FFFF;
 
 // The three lead bytes of a stand-in, in order: rows that code page 932
@@ -47,54 +45,21 @@ constexpr char16_t NoCharacterLast = Cp932NoCharacterBase + 0xFF;
 constexpr char16_t LineFeed = u'\n';
 constexpr char16_t CarriageReturn = u'\r';
 
-bool IsHighSurrogate(char32_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
+// Bytes of a unit's exact code page 932 form (1 or 2), or 0 when it has
+// none: when it has no form, or a form that decodes to another character,
+// or stands for something else here (a CR, a stand-in of the codec's).
+size_t ExactBytesOf(char16_t unit) {
+    if (unit == CarriageReturn || (unit >= NoCharacterFirst && unit <= NoCharacterLast))
+        return 0;
+    const TCp932Unit& form = Cp932Units()[unit];
+    return form.RoundTrips ? form.Bytes : 0;
 }
-bool IsLowSurrogate(char32_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
 
-struct TTables {
-    // Exact code page 932 form of each UTF-16 unit: its bytes (Size 1 or 2),
-    // or Size 0 when it has none.
-    std::array<uint16_t, Utf16Units> Code{};
-    std::array<uint8_t, Utf16Units> Size{};
-    TLeadByteSet Leads = Cp932LeadBytes();
-    // lead << 8 | second: whether the two bytes form a character, as the
-    // codec pairs them.
-    std::bitset<Utf16Units> FormsPair;
-
-    TTables() {
-        for (size_t u = 0; u < Utf16Units; ++u) {
-            const auto unit = static_cast<char16_t>(u);
-            // A CR is only ever half of an editor's line break: alone it is
-            // a character of its own, so that it never matches half a break.
-            if (IsHighSurrogate(unit) || IsLowSurrogate(unit) || unit == CarriageReturn ||
-                (unit >= NoCharacterFirst && unit <= NoCharacterLast))
-                continue;
-            const std::u16string one(1, unit);
-            const std::string bytes = Utf16ToCp932(one);
-            if (Cp932ToUtf16(bytes) != one)
-                continue;
-            Size[u] = static_cast<uint8_t>(bytes.size());
-            Code[u] = bytes.size() == 1 ? static_cast<unsigned char>(bytes[0])
-                                        : static_cast<uint16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
-                                                                static_cast<unsigned char>(bytes[1]));
-        }
-        for (size_t lead = 0; lead < 0x100; ++lead) {
-            if (!Leads.test(lead))
-                continue;
-            for (size_t second = 0; second < 0x100; ++second) {
-                const char bytes[] = {static_cast<char>(lead), static_cast<char>(second)};
-                FormsPair[lead << 8 | second] = Cp932ToUtf16(std::string_view(bytes, 2)).size() == 1;
-            }
-        }
-    }
-};
-
-const TTables& Tables() {
-    static const TTables tables;
-    return tables;
+void AppendCode(std::string& out, char16_t unit) {
+    const uint16_t code = Cp932Units()[unit].Code;
+    if (code > 0xFF)
+        out += static_cast<char>(code >> 8);
+    out += static_cast<char>(code & 0xFF);
 }
 
 void AppendStandIn(std::string& out, char32_t c) {
@@ -108,7 +73,7 @@ void AppendStandIn(std::string& out, char32_t c) {
 }
 
 bool EncodesAsStandIn(char32_t c) {
-    return c > 0xFFFF || (c != LineFeed && Tables().Size[c] == 0);
+    return c > 0xFFFF || (c != LineFeed && ExactBytesOf(static_cast<char16_t>(c)) == 0);
 }
 
 // The character of the stand-in at bytes[at], or -1 when none begins there:
@@ -129,79 +94,99 @@ int32_t StandInAt(std::string_view bytes, size_t at) {
     return static_cast<int32_t>(c);
 }
 
-// Decodes bytes without stand-ins; CR LF and lone LF become '\n'.
-void AppendDecoded(std::u16string& out, std::string_view bytes) {
-    const std::u16string text = Cp932ToUtf16(bytes);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == CarriageReturn && i + 1 < text.size() && text[i + 1] == LineFeed)
+// Decodes bytes without stand-ins to out; CR LF and lone LF become '\n'.
+// Returns the units written and clears exact unless they encode back to
+// the bytes.
+size_t AppendDecoded(char16_t* out, std::string_view bytes, bool& exact) {
+    bool pieceExact = true;
+    const size_t decoded = Cp932ToUtf16(bytes, out, &pieceExact);
+    exact = exact && pieceExact;
+    size_t n = 0;
+    for (size_t i = 0; i < decoded; ++i) {
+        const char16_t c = out[i];
+        const bool crLf = c == CarriageReturn && i + 1 < decoded && out[i + 1] == LineFeed;
+        if (crLf) {
+            out[n++] = LineFeed;
+            ++i;
             continue;
-        out += text[i];
+        }
+        // A lone break byte, or a byte that forms no character, comes back
+        // as something else.
+        exact = exact && c != LineFeed && ExactBytesOf(c) != 0;
+        out[n++] = c;
     }
+    return n;
 }
 
 } // namespace
 
-bool HasExactCp932Form(char16_t unit) {
-    return Tables().Size[unit] != 0;
+TCharSize TEditorCodec::CharAt(std::u16string_view line, size_t i) {
+    if (IsSurrogatePairAt(line, i))
+        return {2, static_cast<int32_t>(EditorStandInBytes)};
+    const size_t bytes = ExactBytesOf(line[i]);
+    return {1, static_cast<int32_t>(bytes != 0 ? bytes : EditorStandInBytes)};
 }
 
-size_t EditorBytesOf(char16_t unit) {
-    return unit == LineFeed ? 2 : Tables().Size[unit];
-}
-
-std::string EditorEncode(std::u16string_view text) {
-    const TTables& tables = Tables();
-    std::string out;
-    out.reserve(text.size() + text.size() / 2);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
+bool TEditorCodec::Append(std::string& out, std::u16string_view units) {
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
         if (unit == LineFeed) {
             out += "\r\n";
-        } else if (tables.Size[unit] == 1) {
-            out += static_cast<char>(tables.Code[unit]);
-        } else if (tables.Size[unit] == 2) {
-            out += static_cast<char>(tables.Code[unit] >> 8);
-            out += static_cast<char>(tables.Code[unit] & 0xFF);
-        } else if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            AppendStandIn(out, 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+        } else if (ExactBytesOf(unit) != 0) {
+            AppendCode(out, unit);
+        } else if (IsSurrogatePairAt(units, i)) {
+            AppendStandIn(out, 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
         } else {
             AppendStandIn(out, unit);
         }
     }
-    return out;
+    return true;
 }
 
-std::u16string EditorDecode(std::string_view bytes) {
-    const TTables& tables = Tables();
-    std::u16string out;
-    out.reserve(bytes.size());
+size_t TEditorCodec::CharLength(std::string_view bytes) {
+    return StandInAt(bytes, 0) >= 0 ? EditorStandInBytes : Cp932CharLength(bytes);
+}
+
+size_t TEditorCodec::Decode(std::string_view bytes, char16_t* out, bool* exact) {
+    size_t n = 0;
+    bool allExact = true;
     // Walk character by character as the codec pairs bytes, so that a
     // stand-in is only seen where a character begins; the bytes between
     // stand-ins go to the codec in one piece.
     size_t pieceStart = 0;
     for (size_t i = 0; i < bytes.size();) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b == StandInLeads[0]) {
+        if (static_cast<unsigned char>(bytes[i]) == StandInLeads[0]) {
             if (const int32_t c = StandInAt(bytes, i); c >= 0) {
-                AppendDecoded(out, bytes.substr(pieceStart, i - pieceStart));
+                n += AppendDecoded(out + n, bytes.substr(pieceStart, i - pieceStart), allExact);
                 if (c > 0xFFFF) {
-                    out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-                    out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+                    out[n++] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+                    out[n++] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
                 } else {
-                    out += static_cast<char16_t>(c);
+                    out[n++] = static_cast<char16_t>(c);
                 }
                 i += EditorStandInBytes;
                 pieceStart = i;
                 continue;
             }
         }
-        const bool pair = tables.Leads.test(b) && i + 1 < bytes.size() &&
-                          tables.FormsPair[size_t{b} << 8 | static_cast<unsigned char>(bytes[i + 1])];
-        i += pair ? 2 : 1;
+        i += Cp932CharLength(bytes.substr(i));
     }
-    AppendDecoded(out, bytes.substr(pieceStart));
+    n += AppendDecoded(out + n, bytes.substr(pieceStart), allExact);
+    if (exact)
+        *exact = allExact;
+    return n;
+}
+
+std::string EditorEncode(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    TEditorCodec::Append(out, text);
     return out;
+}
+
+std::u16string EditorDecode(std::string_view bytes) {
+    return TEditorText::Decode(bytes);
 }
 
 } // namespace sd

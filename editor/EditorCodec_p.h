@@ -15,6 +15,8 @@
 // driver's double-byte rule. Decoding gives back exactly what was encoded.
 #pragma once
 
+#include "codepage/TextMirror_p.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -29,11 +31,18 @@ std::string EditorEncode(std::u16string_view text);
 // CR LF and a lone LF become '\n'; a lone CR byte stays a CR.
 std::u16string EditorDecode(std::string_view bytes);
 
-// Whether the UTF-16 unit stands for itself in code page 932: it encodes to
-// bytes that decode back to it. Surrogates never do.
-bool HasExactCp932Form(char16_t unit);
+// The codec of the binding's text mirror (codepage/TextMirror_p.h). Every
+// text encodes faithfully: its bytes decode back to it.
+struct TEditorCodec {
+    static constexpr int64_t MaxUnitBytes = EditorStandInBytes;
+    static TCharSize CharAt(std::u16string_view line, size_t i);
+    static bool Append(std::string& out, std::u16string_view units);
+    // A stand-in is one character of EditorStandInBytes.
+    static size_t CharLength(std::string_view bytes);
+    // As EditorDecode; exact when the units encode back to the bytes.
+    static size_t Decode(std::string_view bytes, char16_t* out, bool* exact);
+};
 
-// Bytes of one UTF-16 unit that HasExactCp932Form (1 or 2; '\n' is 2).
-size_t EditorBytesOf(char16_t unit);
+using TEditorText = TTextMirror<TEditorCodec>;
 
 } // namespace sd

@@ -5,19 +5,16 @@
 // bytes decode back to exactly what the widget holds.
 #pragma once
 
+#include "editor/EditorCodec_p.h"
 #include "editor/SearchEditor.h"
+#include "platform/DocumentBytes_p.h"
 
-#include <QMetaObject>
 #include <QPointer>
 
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
-#include <vector>
-
-class QPlainTextEdit;
-class QTextDocument;
 
 namespace sd {
 
@@ -80,35 +77,10 @@ public:
     int32_t Cp932Column() const;
 
 private:
-    void Refresh() const;
-    // Follows a change of the document: the characters from position on,
-    // added of them new. Never throws: it runs in Qt's signal.
-    void Follow(int position, int added) const noexcept;
-    void FollowOrDrop(int position, int added) const;
-    void Drop() const;
-    // Replaces the bytes [from, to) of the cache with encoded lines;
-    // breakEnds are the offsets in them just after each CR LF.
-    void Patch(int32_t from, int32_t to, const std::string& bytes,
-               const std::vector<int32_t>& breakEnds) const;
-    int32_t LineOf(int32_t offset) const;
-    int32_t Clamp(int64_t offset) const;
-    int PositionOf(int32_t offset) const;
-    int32_t OffsetOf(int position) const;
-    int LinePosition(int32_t line) const;
-
     QPointer<QPlainTextEdit> FEdit;
-    mutable QMetaObject::Connection FContentsChange;
+    TDocumentBytes<TEditorCodec> FBytes;
     std::unique_ptr<TBusyCursor> FBusy;
-    // The encoded text, kept in step with the document by Follow.
-    mutable std::string FText;
-    // Byte offset of each line's first byte; FLineStarts[0] is 0.
-    mutable std::vector<int32_t> FLineStarts{0};
-    mutable bool FValid = false;
-    mutable bool FTooLarge = false;
     bool FChangeRefused = false;
-    // The document that FText holds: a QPointer, so that a new document
-    // that takes the address of a deleted one is never taken for it.
-    mutable QPointer<const QTextDocument> FDocument;
 };
 
 } // namespace sd

@@ -2,8 +2,9 @@
 #include "Memo_p.h"
 
 #include "BusyCursor.h"
+#include "DocumentBytes_p.h"
 #include "Exceptions.h"
-#include "MemoText.h"
+#include "MemoCodec_p.h"
 #include "Strings.h"
 #include "TextEntry_p.h"
 
@@ -16,26 +17,17 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <functional>
 #include <optional>
 
 namespace sd {
 
-// How the memo keeps bytes and Qt positions apart:
-//
-// The Qt document is the master copy; its encoded text and the byte offset
-// of every line's start are cached (TMemoText, which also holds the mapping
-// within a line). Every change of the document patches the cache: the lines
-// that a change touched are encoded again, the rest only move. A byte offset
-// becomes a Qt position by finding its line in the line starts (a binary
-// search) and walking that line's units.
-//
-// SetText compares the new bytes with the cached ones and hands the widget
-// only the runs of lines that differ, in one undoable edit: on a large text
-// the widget's work and the decoding are in proportion to the change. That
-// needs the cached bytes to decode back to the document exactly ("faithful").
+// How the memo keeps bytes and Qt positions apart: the document's text is
+// mirrored as code page 932 bytes (TDocumentBytes with the memo's codec),
+// which also maps offsets to positions and hands the widget only the lines
+// that a new text changes.
 //
 // A selection that the program assigns waits as byte offsets (with their Qt
 // positions) and reaches the widget once, when control returns to the event
@@ -49,44 +41,16 @@ int32_t textLimit = DefaultTextLimit;
 constexpr const char* FixedPitchFamily = "IPAGothic";
 constexpr int FixedPitchPixels = 16;
 
-std::u16string_view View(const QString& text) {
-    return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                               static_cast<size_t>(text.size()));
-}
-
 QString Decode(std::string_view bytes, bool* exact = nullptr) {
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    text.truncate(
-        static_cast<qsizetype>(DecodeLines(bytes, reinterpret_cast<char16_t*>(text.data()), exact)));
+    text.truncate(static_cast<qsizetype>(
+        TMemoCodec::Decode(bytes, reinterpret_cast<char16_t*>(text.data()), exact)));
     return text;
 }
 
-// Inserts bytes with CR LF breaks at the cursor a piece at a time, each
-// decoded into the same buffer: a large text goes in without a buffer of
-// its own size, whose fresh memory costs more than decoding it. Returns
-// whether each unit encodes back to its own bytes.
-bool InsertDecoded(QTextCursor& cursor, std::string_view bytes) {
-    constexpr size_t PieceBytes = 64 * 1024;
-    QString piece;
-    bool exact = true;
-    for (size_t start = 0; start < bytes.size();) {
-        // A piece ends after an LF, which ends a break.
-        size_t end = bytes.size();
-        if (end - start > PieceBytes) {
-            const void* lf = std::memchr(bytes.data() + start + PieceBytes - 1, '\n', end - start - PieceBytes + 1);
-            if (lf)
-                end = static_cast<size_t>(static_cast<const char*>(lf) - bytes.data()) + 1;
-        }
-        piece.resize(static_cast<qsizetype>(end - start));
-        bool pieceExact = true;
-        piece.resize(static_cast<qsizetype>(DecodeLines(bytes.substr(start, end - start),
-                                                        reinterpret_cast<char16_t*>(piece.data()), &pieceExact)));
-        exact = exact && pieceExact;
-        cursor.insertText(piece);
-        start = end;
-    }
-    return exact;
-}
+// The mirror takes any text the memo holds: the memo's own limit is checked
+// where the text changes.
+constexpr int64_t MirrorLimit = std::numeric_limits<int32_t>::max() - 1;
 
 // The Qt widget. Shift+Enter would insert a line separator inside a block,
 // a break with no code page 932 form: it makes a plain line break instead.
@@ -151,23 +115,13 @@ private:
     std::function<void()> FRun;
 };
 
-// A byte offset at a character start and its Qt position.
-struct TPlace {
-    int32_t Offset = 0;
-    int Position = 0;
-};
-
 } // namespace
 
 struct TMemo::Private {
+    explicit Private(QPlainTextEdit* edit) : Edit(edit), Bytes(edit, MirrorLimit) {}
+
     QPointer<QPlainTextEdit> Edit;
-    mutable TMemoText Cache;
-    // False only when a change could not be followed; the next read encodes
-    // the whole document again.
-    mutable bool CacheValid = true;
-    // Set while the memo changes the document itself and patches the cache.
-    bool OwnEdit = false;
-    mutable TLongLine LongLine;
+    TDocumentBytes<TMemoCodec> Bytes;
 
     // A selection that the program assigned and the widget has not been
     // given yet. The search driver places the caret several times for each
@@ -186,8 +140,6 @@ struct TMemo::Private {
     // while the widget's cursor is still there, reading the selection needs
     // no mapping of its positions back to bytes.
     std::optional<TPending> Applied;
-
-    QTextDocument* Document() const { return Edit->document(); }
 
     void Assign(TPlace anchor, TPlace caret, bool scroll) {
         // A scroll asked for comes before a later move, as it would have
@@ -236,9 +188,9 @@ struct TMemo::Private {
     // A change of the document that the memo did not make while a selection
     // waits: the selection moves as the widget's cursor would.
     void FollowPending(int position, int removed, int added) {
-        if (!Pending || OwnEdit)
+        if (!Pending || Bytes.OwnEdit())
             return;
-        const int last = Document()->characterCount() - 1;
+        const int last = Edit->document()->characterCount() - 1;
         for (TPlace* place : {&Pending->Anchor, &Pending->Caret}) {
             int& at = place->Position;
             if (at >= position + removed)
@@ -246,7 +198,7 @@ struct TMemo::Private {
             else if (at > position)
                 at = position;
             at = std::clamp(at, 0, last);
-            place->Offset = OffsetOf(at);
+            place->Offset = Bytes.OffsetOf(at);
         }
     }
 
@@ -256,7 +208,7 @@ struct TMemo::Private {
         const QTextCursor cursor = Edit->textCursor();
         if (const auto applied = AppliedSelection(cursor))
             return applied->first.Offset <= applied->second.Offset ? applied->first : applied->second;
-        return PlaceOf(OffsetOf(cursor.selectionStart()));
+        return Bytes.PlaceOf(Bytes.OffsetOf(cursor.selectionStart()));
     }
 
     // The selection's ends as the program sees them: the waiting one, or
@@ -271,114 +223,7 @@ struct TMemo::Private {
             const auto [start, end] = std::minmax(applied->first.Offset, applied->second.Offset);
             return {start, end};
         }
-        return {OffsetOf(cursor.selectionStart()), OffsetOf(cursor.selectionEnd())};
-    }
-
-    // The encoded lines of the blocks first to last, with a break after the
-    // last when one follows it.
-    static TEncoded EncodeBlocks(QTextBlock first, const QTextBlock& last, bool breakAfter) {
-        TEncoded encoded;
-        for (QTextBlock block = first;; block = block.next()) {
-            AppendLine(encoded, View(block.text()));
-            if (block == last)
-                break;
-            AppendBreak(encoded);
-        }
-        if (breakAfter)
-            AppendBreak(encoded);
-        return encoded;
-    }
-
-    // A change of the document that the memo did not make itself: the
-    // characters from position on, removed of them gone and added new.
-    // Text before position and after the change is as it was, so only the
-    // lines between are encoded again.
-    void Follow(int position, int added) {
-        if (OwnEdit || !CacheValid)
-            return;
-        const QTextDocument* document = Document();
-        const int32_t oldCount = Cache.LineCount();
-        const int32_t newCount = document->blockCount();
-        const int end = std::min(position + added, document->characterCount() - 1);
-        const QTextBlock first = document->findBlock(position);
-        const QTextBlock last = document->findBlock(end);
-        const int32_t oldLast = last.blockNumber() - (newCount - oldCount);
-        if (!first.isValid() || !last.isValid() || oldLast < first.blockNumber() || oldLast >= oldCount) {
-            CacheValid = false;
-            return;
-        }
-        const TEncoded encoded = EncodeBlocks(first, last, last.blockNumber() + 1 < newCount);
-        Cache.Patch(Cache.LineStart(first.blockNumber()), Cache.LineStart(oldLast + 1), encoded);
-    }
-
-    const TMemoText& Text() const {
-        if (!CacheValid) {
-            const QTextDocument* document = Document();
-            Cache.Assign(EncodeBlocks(document->begin(), document->lastBlock(), false));
-            CacheValid = true;
-        }
-        return Cache;
-    }
-
-    // Qt position of the first character of a line; the line count stands
-    // for the end of the document.
-    int LinePosition(int32_t line) const {
-        if (line >= Text().LineCount())
-            return Document()->characterCount() - 1;
-        return Document()->findBlockByNumber(line).position();
-    }
-
-    // The start of the character that holds the byte at offset.
-    TPlace PlaceOf(int32_t offset) const {
-        offset = Text().Clamp(offset);
-        const int32_t line = Cache.LineOf(offset);
-        const QTextBlock block = Document()->findBlockByNumber(line);
-        const int32_t lineStart = Cache.LineStart(line);
-        const int32_t inLine = offset - lineStart;
-        TMark mark;
-        if (const TLongLine* index = LongLineOf(block))
-            mark = CharStartOfBytes(index->Text(), inLine, index->BeforeBytes(inLine));
-        else if (Cache.Faithful())
-            mark = CharStartOfLineBytes(Cache.Line(line), inLine);
-        else
-            mark = CharStartOfBytes(View(block.text()), inLine);
-        return {lineStart + mark.Bytes, block.position() + static_cast<int>(mark.Units)};
-    }
-
-    // A place at or after a known one with no break between them: walked
-    // to from there, without looking the line up. A selection's end is
-    // found so, a pattern's length after its start.
-    TPlace PlaceAfter(TPlace from, int32_t offset) const {
-        offset = Text().Clamp(offset);
-        if (!Cache.Faithful() || offset < from.Offset)
-            return PlaceOf(offset);
-        const size_t length = static_cast<size_t>(offset - from.Offset);
-        // One byte on, to see a character that the end would cut in two.
-        const std::string_view bytes =
-            std::string_view(Cache.Bytes()).substr(static_cast<size_t>(from.Offset), length + 1);
-        if (bytes.substr(0, length).find_first_of("\r\n") != std::string_view::npos)
-            return PlaceOf(offset);
-        const TMark mark = CharStartOfLineBytes(bytes, offset - from.Offset);
-        return {from.Offset + mark.Bytes, from.Position + static_cast<int>(mark.Units)};
-    }
-
-    int32_t OffsetOf(int position) const {
-        const QTextBlock block = Document()->findBlock(position);
-        const int32_t lineStart = Text().LineStart(block.blockNumber());
-        const size_t units =
-            static_cast<size_t>(std::clamp(position - block.position(), 0, block.length() - 1));
-        if (const TLongLine* index = LongLineOf(block))
-            return lineStart + BytesOfUnits(index->Text(), units, index->BeforeUnits(units));
-        return lineStart + BytesOfUnits(View(block.text()), units);
-    }
-
-    // The index of a long line, built on first use; null for a short line.
-    const TLongLine* LongLineOf(const QTextBlock& block) const {
-        if (block.length() <= LongLineUnits)
-            return nullptr;
-        if (LongLine.Line() != block.blockNumber())
-            LongLine.Build(block.blockNumber(), block.text().toStdU16String());
-        return &LongLine;
+        return {Bytes.OffsetOf(cursor.selectionStart()), Bytes.OffsetOf(cursor.selectionEnd())};
     }
 
     void CheckLimit(size_t bytes) const {
@@ -386,10 +231,7 @@ struct TMemo::Private {
             throw EOutOfResources();
     }
 
-    void CaretToStart() {
-        QTextCursor cursor(Document());
-        Edit->setTextCursor(cursor);
-    }
+    void CaretToStart() { Edit->setTextCursor(QTextCursor(Edit->document())); }
 };
 
 const int32_t TMemo::MaxTextBytes = DefaultTextLimit;
@@ -402,8 +244,8 @@ void SetMemoTextLimit(int32_t bytes) {
     textLimit = bytes;
 }
 
-TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, new TMemoEdit), d(std::make_unique<Private>()) {
-    d->Edit = static_cast<QPlainTextEdit*>(Widget());
+TMemo::TMemo(TComponent* AOwner)
+    : TWinControl(AOwner, new TMemoEdit), d(std::make_unique<Private>(static_cast<QPlainTextEdit*>(Widget()))) {
     QFont font(QString::fromLatin1(FixedPitchFamily));
     font.setPixelSize(FixedPitchPixels);
     font.setFixedPitch(true);
@@ -414,18 +256,16 @@ TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, new TMemoEdit), d(std::ma
     SetWordWrap(true);
     SetHideSelection(true);
     SetScrollBars(TScrollStyle::ssNone);
-    QObject::connect(d->Edit->document(), &QTextDocument::contentsChange, d->Edit,
-                     [this](int position, int removed, int added) {
-                         d->LongLine.Clear();
-                         d->Applied.reset();
-                         d->Follow(position, added);
-                         d->FollowPending(position, removed, added);
-                     });
+    d->Bytes.AfterChange = [this](int position, int removed, int added) {
+        d->Applied.reset();
+        d->FollowPending(position, removed, added);
+    };
+    d->Bytes.Text();
     const auto apply = [this] { d->Apply(); };
     d->Edit->installEventFilter(new TBeforeEvents(d->Edit, apply));
     d->Edit->viewport()->installEventFilter(new TBeforeEvents(d->Edit, apply));
     QObject::connect(d->Edit, &QPlainTextEdit::textChanged, d->Edit, [this] {
-        if (!d->OwnEdit && OnChange)
+        if (!d->Bytes.OwnEdit() && OnChange)
             Guarded([this] { OnChange(this); });
     });
 }
@@ -438,7 +278,7 @@ TMemo::~TMemo() {
 }
 
 const std::string& TMemo::Text() const {
-    return d->Text().Bytes();
+    return d->Bytes.Text().Bytes();
 }
 
 void TMemo::SetText(const std::string& cp932) {
@@ -448,64 +288,8 @@ void TMemo::SetText(const std::string& cp932) {
     if (!OnlyCrLfBreaks(cp932))
         widened = BreaksToCrLf(cp932);
     const std::string_view text = widened.empty() ? std::string_view(cp932) : std::string_view(widened);
-    const TMemoText& cache = d->Text();
-    const std::string_view old = cache.Bytes();
-
-    // Only whole lines that differ go to the widget, in one undoable step:
-    // cheap for a large text with few changes, and Ctrl+Z brings the old
-    // text back. Where the widget holds a character without a code page 932
-    // form, equal bytes do not mean an equal text.
-    if (old == text && cache.Faithful()) {
-        d->Assign(TPlace{}, TPlace{}, false);
-        return;
-    }
-    const TMemoText::TLineChange change = cache.ChangedLines(text);
-    const std::vector<TMemoText::TLineChange> runs = cache.ChangedRuns(text, change);
-    // Bytes decode to as many units as encode back to as many bytes.
-    size_t size = old.size();
-    for (const TMemoText::TLineChange& run : runs)
-        size = size - (run.OldTo - run.OldFrom) + (run.NewTo - run.NewFrom);
-    d->CheckLimit(size);
-
-    std::vector<TMemoText::TPatch> patches(runs.size());
-    d->OwnEdit = true;
-    QTextCursor cursor(d->Document());
-    cursor.beginEditBlock();
-    try {
-        // From the last run back, so that the lines before each stay put.
-        // What a run starts with stays: Qt moves a cursor where text goes in
-        // (the widget's own, often at the start) past that text, and showing
-        // the caret afterwards would lay out the line it was moved to. The
-        // widget's units are the cached bytes decoded only in a faithful text.
-        for (size_t i = runs.size(); i-- > 0;) {
-            const TMemoText::TLineChange& run = runs[i];
-            const std::string_view changed = text.substr(run.NewFrom, run.NewTo - run.NewFrom);
-            const TMark kept =
-                cache.Faithful() ? SameStart(old.substr(run.OldFrom, run.OldTo - run.OldFrom), changed) : TMark{};
-            cursor.setPosition(d->LinePosition(run.FirstLine) + static_cast<int>(kept.Units));
-            cursor.setPosition(d->LinePosition(run.EndLine), QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-            const bool exact = InsertDecoded(cursor, changed.substr(static_cast<size_t>(kept.Bytes)));
-            // The kept start is the cached bytes of the units it stands for.
-            patches[i] = {static_cast<int32_t>(run.OldFrom), static_cast<int32_t>(run.OldTo),
-                          exact ? EncodeDecoded({}, std::string(changed), true) : EncodeLines(View(Decode(changed)))};
-        }
-    } catch (...) {
-        // The document is the master copy: whatever it holds now is read
-        // afresh.
-        cursor.endEditBlock();
-        d->OwnEdit = false;
-        d->CacheValid = false;
-        throw;
-    }
-    cursor.endEditBlock();
-    d->OwnEdit = false;
-    if (patches.size() == 1 && patches[0].From == 0 && static_cast<size_t>(patches[0].To) == old.size())
-        d->Cache.Assign(std::move(patches[0].Inserted));
-    else if (patches.size() == 1)
-        d->Cache.Patch(patches[0].From, patches[0].To, patches[0].Inserted);
-    else if (!patches.empty())
-        d->Cache.Patch(patches);
+    d->CheckLimit(text.size());
+    d->Bytes.ReplaceText(text, MirrorLimit);
     // The caret goes to the start as a waiting selection: a caller that
     // places it next (as replacing all does) costs the widget one move.
     d->Assign(TPlace{}, TPlace{}, false);
@@ -520,7 +304,7 @@ int32_t TMemo::SelStart() const {
 }
 
 void TMemo::SetSelStart(int32_t offset) {
-    const TPlace at = d->PlaceOf(offset);
+    const TPlace at = d->Bytes.PlaceOf(offset);
     d->Assign(at, at, false);
 }
 
@@ -531,7 +315,7 @@ int32_t TMemo::SelLength() const {
 
 void TMemo::SetSelLength(int32_t length) {
     const TPlace start = d->SelectionStart();
-    d->Assign(start, d->PlaceAfter(start, d->Text().Clamp(int64_t{start.Offset} + length)), true);
+    d->Assign(start, d->Bytes.PlaceAfter(start, d->Bytes.Text().Clamp(int64_t{start.Offset} + length)), true);
 }
 
 std::string TMemo::SelText() const {
@@ -541,20 +325,8 @@ std::string TMemo::SelText() const {
 
 void TMemo::SetSelText(const std::string& cp932) {
     d->Apply();
-    const QString text = Decode(cp932);
-    const TEncoded encoded = EncodeLines(View(text));
-    QTextCursor cursor = d->Edit->textCursor();
-    const int32_t from = d->OffsetOf(cursor.selectionStart());
-    const int32_t to = d->OffsetOf(cursor.selectionEnd());
-    d->CheckLimit(d->Cache.Bytes().size() - static_cast<size_t>(to - from) + encoded.Bytes.size());
-
-    d->OwnEdit = true;
-    cursor.beginEditBlock();
-    cursor.insertText(text);
-    cursor.endEditBlock();
-    d->OwnEdit = false;
-    d->Cache.Patch(from, to, encoded);
-    d->Edit->setTextCursor(cursor);
+    if (!d->Bytes.ReplaceSelection(cp932, textLimit))
+        throw EOutOfResources();
 }
 
 void TMemo::ScrollCaret() {
@@ -567,16 +339,17 @@ void TMemo::ScrollCaret() {
 int32_t TMemo::LineFromChar(int32_t offset) const {
     if (offset < 0)
         offset = SelStart();
-    const TMemoText& text = d->Text();
+    const TMemoText& text = d->Bytes.Text();
     return text.LineOf(text.Clamp(offset));
 }
 
 int32_t TMemo::LineIndex(int32_t line) const {
     if (line < 0)
         line = LineFromChar(-1);
-    if (line >= d->Text().LineCount())
+    const TMemoText& text = d->Bytes.Text();
+    if (line >= text.LineCount())
         return -1;
-    return d->Cache.LineStart(line);
+    return text.LineStart(line);
 }
 
 void TMemo::SetWordWrap(bool wrap) {
@@ -623,23 +396,16 @@ void TMemoLines::LoadFromFile(const std::string& path) {
         d.CheckLimit(bytes.size());
         bool exact = false;
         text = Decode(bytes, &exact);
-        if (exact && OnlyCrLfBreaks(bytes))
-            encoded = EncodeDecoded(View(text), std::move(bytes), true);
-        else
-            encoded = EncodeLines(View(text));
+        const bool asTheyAre = exact && OnlyCrLfBreaks(bytes);
+        encoded = TMemoText::EncodeDecoded(View(text), std::move(bytes), asTheyAre);
     }
     d.CheckLimit(encoded.Bytes.size());
-
-    d.OwnEdit = true;
-    d.Edit->setPlainText(text);
-    d.OwnEdit = false;
-    d.Cache.Assign(std::move(encoded));
-    d.CacheValid = true;
+    d.Bytes.Load(text, std::move(encoded));
     d.CaretToStart();
 }
 
 int32_t TMemoLines::Count() const {
-    return FMemo.d->Text().LineCount();
+    return FMemo.d->Bytes.Text().LineCount();
 }
 
 } // namespace sd

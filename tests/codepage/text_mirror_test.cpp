@@ -1,9 +1,15 @@
-// The memo's mapping between code page 932 bytes and UTF-16 lines, without
-// Qt and without a window.
-#include "platform/MemoText.h"
+// The text mirror: an editor's UTF-16 lines as the bytes of a codec, kept
+// in step with edits, without Qt and without a window. First with the memo's
+// codec, case by case; then the same random edits through both codecs
+// against encoding the whole text afresh.
+#include "codepage/TextMirror_p.h"
+#include "editor/EditorCodec_p.h"
+#include "platform/MemoCodec_p.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,19 +25,19 @@ const std::u16string Line = u"a検ｶ\U0001F600b";
 
 std::u16string Decoded(std::string_view bytes, bool* exact = nullptr) {
     std::u16string units(bytes.size(), u'\0');
-    units.resize(DecodeLines(bytes, units.data(), exact));
+    units.resize(TMemoCodec::Decode(bytes, units.data(), exact));
     return units;
 }
 
-TEST(MemoTextTest, BytesOfUnitsCountsWholeCharacters) {
+TEST(MemoTextMirrorTest, BytesOfUnitsCountsWholeCharacters) {
     // {units, bytes}: a split surrogate pair stops short.
     const std::pair<size_t, int32_t> table[] = {{0, 0}, {1, 1}, {2, 3}, {3, 4}, {4, 4}, {5, 5}, {6, 6}};
     for (const auto& [units, bytes] : table)
-        EXPECT_EQ(BytesOfUnits(Line, units), bytes) << "units " << units;
-    EXPECT_EQ(BytesOfUnits(Line, 6, TMark{3, 4}), 6);
+        EXPECT_EQ(TMemoText::BytesOfUnits(Line, units), bytes) << "units " << units;
+    EXPECT_EQ(TMemoText::BytesOfUnits(Line, 6, TMark{3, 4}), 6);
 }
 
-TEST(MemoTextTest, AnOffsetMovesToTheStartOfItsCharacter) {
+TEST(MemoTextMirrorTest, AnOffsetMovesToTheStartOfItsCharacter) {
     // {offset, units, bytes of the boundary}
     struct Row {
         int32_t offset;
@@ -41,17 +47,17 @@ TEST(MemoTextTest, AnOffsetMovesToTheStartOfItsCharacter) {
     const Row table[] = {{0, 0, 0}, {1, 1, 1}, {2, 1, 1}, {3, 2, 3}, {4, 3, 4},
                          {5, 5, 5}, {6, 6, 6}, {99, 6, 6}};
     for (const Row& row : table) {
-        const TMark mark = CharStartOfBytes(Line, row.offset);
+        const TMark mark = TMemoText::CharStartOfBytes(Line, row.offset);
         EXPECT_EQ(mark.Units, row.units) << "offset " << row.offset;
         EXPECT_EQ(mark.Bytes, row.bytes) << "offset " << row.offset;
         if (row.offset >= 1) {
-            EXPECT_EQ(CharStartOfBytes(Line, row.offset, TMark{1, 1}).Units, row.units)
+            EXPECT_EQ(TMemoText::CharStartOfBytes(Line, row.offset, TMark{1, 1}).Units, row.units)
                 << "offset " << row.offset << " from a mark";
         }
     }
 }
 
-TEST(MemoTextTest, TheBytesOfALineThatDecodesExactlyMapAsItsUnits) {
+TEST(MemoTextMirrorTest, TheBytesOfALineThatDecodesExactlyMapAsItsUnits) {
     // Pairs, single bytes above 0x7F, bytes that form no character but a
     // lead byte (0x80, 0xA0, 0xFD), a lead byte before a trail-range ASCII
     // byte that forms a pair with it ("\x81\x40" is the ideographic space).
@@ -66,15 +72,15 @@ TEST(MemoTextTest, TheBytesOfALineThatDecodesExactlyMapAsItsUnits) {
         const std::u16string units = Decoded(line, &exact);
         ASSERT_TRUE(exact) << line;
         for (int32_t offset = -1; offset <= static_cast<int32_t>(line.size()) + 2; ++offset) {
-            const TMark fromUnits = CharStartOfBytes(units, offset);
-            const TMark fromBytes = CharStartOfLineBytes(line, offset);
+            const TMark fromUnits = TMemoText::CharStartOfBytes(units, offset);
+            const TMark fromBytes = TMemoText::CharStartOfLineBytes(line, offset);
             EXPECT_EQ(fromBytes.Units, fromUnits.Units) << line << " offset " << offset;
             EXPECT_EQ(fromBytes.Bytes, fromUnits.Bytes) << line << " offset " << offset;
         }
     }
 }
 
-TEST(MemoTextTest, TheSameStartEndsWhereACharacterEndsInBoth) {
+TEST(MemoTextMirrorTest, TheSameStartEndsWhereACharacterEndsInBoth) {
     struct Row {
         std::string a;
         std::string b;
@@ -92,19 +98,19 @@ TEST(MemoTextTest, TheSameStartEndsWhereACharacterEndsInBoth) {
         {Ka + Ka, Ka + Ken, 1, 1},
     };
     for (const Row& row : table) {
-        const TMark same = SameStart(row.a, row.b);
+        const TMark same = TMemoText::SameStart(row.a, row.b);
         EXPECT_EQ(same.Units, row.units) << row.a << " / " << row.b;
         EXPECT_EQ(same.Bytes, row.bytes) << row.a << " / " << row.b;
-        const TMark swapped = SameStart(row.b, row.a);
+        const TMark swapped = TMemoText::SameStart(row.b, row.a);
         EXPECT_EQ(swapped.Units, row.units) << row.b << " / " << row.a;
     }
 }
 
-TEST(MemoTextTest, LongLineIndexMapsLikeAWalkFromTheStart) {
+TEST(MemoTextMirrorTest, LongLineIndexMapsLikeAWalkFromTheStart) {
     std::u16string line;
     for (int i = 0; i < 3000; ++i)
         line += u"a検ｶ\U0001F600";
-    TLongLine index;
+    TLongLine<TMemoCodec> index;
     index.Build(7, line);
     EXPECT_EQ(index.Line(), 7);
     EXPECT_EQ(index.Text(), line);
@@ -113,13 +119,13 @@ TEST(MemoTextTest, LongLineIndexMapsLikeAWalkFromTheStart) {
         const TMark mark = index.BeforeUnits(units);
         EXPECT_LE(mark.Units, units);
         EXPECT_GT(mark.Units + MarkUnits + 2, units);
-        EXPECT_EQ(BytesOfUnits(line, units, mark), BytesOfUnits(line, units)) << "units " << units;
+        EXPECT_EQ(TMemoText::BytesOfUnits(line, units, mark), TMemoText::BytesOfUnits(line, units)) << "units " << units;
     }
     for (const int32_t bytes : {0, 2, 1025, 5000, 14998, 15000, 20000}) {
         const TMark mark = index.BeforeBytes(bytes);
         EXPECT_LE(mark.Bytes, bytes);
-        const TMark walked = CharStartOfBytes(line, bytes);
-        const TMark indexed = CharStartOfBytes(line, bytes, mark);
+        const TMark walked = TMemoText::CharStartOfBytes(line, bytes);
+        const TMark indexed = TMemoText::CharStartOfBytes(line, bytes, mark);
         EXPECT_EQ(indexed.Units, walked.Units) << "bytes " << bytes;
         EXPECT_EQ(indexed.Bytes, walked.Bytes) << "bytes " << bytes;
     }
@@ -127,7 +133,7 @@ TEST(MemoTextTest, LongLineIndexMapsLikeAWalkFromTheStart) {
     EXPECT_EQ(index.Line(), -1);
 }
 
-TEST(MemoTextTest, BreaksBecomeCrLfInBytesAndLfInUnits) {
+TEST(MemoTextMirrorTest, BreaksBecomeCrLfInBytesAndLfInUnits) {
     struct Row {
         std::string bytes;
         bool onlyCrLf;
@@ -154,7 +160,7 @@ TEST(MemoTextTest, BreaksBecomeCrLfInBytesAndLfInUnits) {
     }
 }
 
-TEST(MemoTextTest, EncodingGivesBytesBreaksAndFaithfulness) {
+TEST(MemoTextMirrorTest, EncodingGivesBytesBreaksAndFaithfulness) {
     struct Row {
         std::u16string units;
         std::string bytes;
@@ -170,12 +176,12 @@ TEST(MemoTextTest, EncodingGivesBytesBreaksAndFaithfulness) {
         {u"\uF801A", "\x81" "A", {}, false},
     };
     for (const Row& row : table) {
-        const TEncoded encoded = EncodeLines(row.units);
+        const TEncoded encoded = TMemoText::EncodeLines(row.units);
         EXPECT_EQ(encoded.Bytes, row.bytes);
         EXPECT_EQ(encoded.BreakEnds, row.breakEnds) << row.bytes;
         EXPECT_EQ(encoded.Faithful, row.faithful) << row.bytes;
         TEncoded appended;
-        AppendLine(appended, row.units);
+        TMemoText::AppendLine(appended, row.units);
         EXPECT_EQ(appended.Faithful, row.faithful) << row.bytes;
     }
     // Pieces of conversion end after a break; a text larger than one piece
@@ -186,12 +192,12 @@ TEST(MemoTextTest, EncodingGivesBytesBreaksAndFaithfulness) {
         large += i % 7 == 0 ? u"検\n" : u"ab";
         expected += i % 7 == 0 ? Ken + "\r\n" : "ab";
     }
-    const TEncoded encoded = EncodeLines(large);
+    const TEncoded encoded = TMemoText::EncodeLines(large);
     EXPECT_EQ(encoded.Bytes, expected);
     EXPECT_EQ(Decoded(expected), large);
 }
 
-TEST(MemoTextTest, DecodedBytesEncodeAsTheyWouldAfresh) {
+TEST(MemoTextMirrorTest, DecodedBytesEncodeAsTheyWouldAfresh) {
     // Bytes taken as they are where they encode back to themselves; a
     // duplicate code (NEC-selected IBM extension 纊), a lone lead byte and a
     // stand-in that would pair with what follows are encoded afresh.
@@ -217,8 +223,8 @@ TEST(MemoTextTest, DecodedBytesEncodeAsTheyWouldAfresh) {
         bool exact = !row.exact;
         const std::u16string units = Decoded(row.bytes, &exact);
         EXPECT_EQ(exact, row.exact) << row.name;
-        const TEncoded fresh = EncodeLines(units);
-        const TEncoded taken = EncodeDecoded(units, row.bytes, exact);
+        const TEncoded fresh = TMemoText::EncodeLines(units);
+        const TEncoded taken = TMemoText::EncodeDecoded(units, row.bytes, exact);
         EXPECT_EQ(fresh.Bytes == row.bytes, row.same) << row.name;
         EXPECT_EQ(taken.Bytes, fresh.Bytes) << row.name;
         EXPECT_EQ(taken.BreakEnds, fresh.BreakEnds) << row.name;
@@ -229,11 +235,11 @@ TEST(MemoTextTest, DecodedBytesEncodeAsTheyWouldAfresh) {
 // Lines "ab検" "ｶ" "z": starts 0, 6, 9.
 TMemoText ThreeLines() {
     TMemoText text;
-    text.Assign(EncodeLines(u"ab検\nｶ\nz"));
+    text.Assign(TMemoText::EncodeLines(u"ab検\nｶ\nz"));
     return text;
 }
 
-TEST(MemoTextTest, LinesOfOffsetsAndStartsOfLines) {
+TEST(MemoTextMirrorTest, LinesOfOffsetsAndStartsOfLines) {
     const TMemoText text = ThreeLines();
     EXPECT_EQ(text.Bytes(), "ab" + Ken + "\r\n" + Ka + "\r\nz");
     ASSERT_EQ(text.LineCount(), 3);
@@ -247,7 +253,7 @@ TEST(MemoTextTest, LinesOfOffsetsAndStartsOfLines) {
     EXPECT_EQ(text.Clamp(int64_t{1} << 40), 10);
 }
 
-TEST(MemoTextTest, PatchReplacesLinesAndMovesTheLaterOnes) {
+TEST(MemoTextMirrorTest, PatchReplacesLinesAndMovesTheLaterOnes) {
     struct Row {
         const char* name;
         int32_t from, to;
@@ -265,7 +271,7 @@ TEST(MemoTextTest, PatchReplacesLinesAndMovesTheLaterOnes) {
     };
     for (const Row& row : table) {
         TMemoText text = ThreeLines();
-        text.Patch(row.from, row.to, EncodeLines(row.inserted));
+        text.Patch(row.from, row.to, TMemoText::EncodeLines(row.inserted));
         EXPECT_EQ(text.Bytes(), row.bytes) << row.name;
         std::vector<int32_t> starts;
         for (int32_t line = 0; line < text.LineCount(); ++line)
@@ -275,7 +281,7 @@ TEST(MemoTextTest, PatchReplacesLinesAndMovesTheLaterOnes) {
     }
 }
 
-TEST(MemoTextTest, ChangedLinesAreTheWholeLinesThatDiffer) {
+TEST(MemoTextMirrorTest, ChangedLinesAreTheWholeLinesThatDiffer) {
     struct Row {
         const char* name;
         std::string text;
@@ -303,7 +309,7 @@ TEST(MemoTextTest, ChangedLinesAreTheWholeLinesThatDiffer) {
     }
     // Bytes that do not decode back to the widget's lines give no common part.
     TMemoText unfaithful;
-    unfaithful.Assign(EncodeLines(u"é\nb"));
+    unfaithful.Assign(TMemoText::EncodeLines(u"é\nb"));
     const TMemoText::TLineChange change = unfaithful.ChangedLines("?\r\nc");
     EXPECT_EQ(change.FirstLine, 0);
     EXPECT_EQ(change.EndLine, 2);
@@ -311,7 +317,7 @@ TEST(MemoTextTest, ChangedLinesAreTheWholeLinesThatDiffer) {
 }
 
 // Five lines "a" "b" "c" "d" "e": starts 0, 3, 6, 9, 12.
-TEST(MemoTextTest, ChangedRunsAreTheRunsOfLinesThatDiffer) {
+TEST(MemoTextMirrorTest, ChangedRunsAreTheRunsOfLinesThatDiffer) {
     struct Row {
         const char* name;
         std::string text;
@@ -330,7 +336,7 @@ TEST(MemoTextTest, ChangedRunsAreTheRunsOfLinesThatDiffer) {
         {"same", "a\r\nb\r\nc\r\nd\r\ne", {{4, 5, 12, 13, 12, 13}}},
     };
     TMemoText text;
-    text.Assign(EncodeLines(u"a\nb\nc\nd\ne"));
+    text.Assign(TMemoText::EncodeLines(u"a\nb\nc\nd\ne"));
     for (const Row& row : table) {
         std::vector<std::vector<size_t>> runs;
         for (const auto& run : text.ChangedRuns(row.text, text.ChangedLines(row.text)))
@@ -341,11 +347,11 @@ TEST(MemoTextTest, ChangedRunsAreTheRunsOfLinesThatDiffer) {
         std::vector<TMemoText::TPatch> patches;
         for (const auto& run : runs)
             patches.push_back({static_cast<int32_t>(run[2]), static_cast<int32_t>(run[3]),
-                               EncodeLines(Decoded(std::string_view(row.text).substr(run[4], run[5] - run[4])))});
+                               TMemoText::EncodeLines(Decoded(std::string_view(row.text).substr(run[4], run[5] - run[4])))});
         TMemoText patched = text;
         patched.Patch(patches);
         TMemoText fresh;
-        fresh.Assign(EncodeLines(Decoded(row.text)));
+        fresh.Assign(TMemoText::EncodeLines(Decoded(row.text)));
         EXPECT_EQ(patched.Bytes(), row.text) << row.name;
         ASSERT_EQ(patched.LineCount(), fresh.LineCount()) << row.name;
         for (int32_t line = 0; line < fresh.LineCount(); ++line)
@@ -353,11 +359,125 @@ TEST(MemoTextTest, ChangedRunsAreTheRunsOfLinesThatDiffer) {
     }
     // Without a faithful text there are no runs to find: all of it changes.
     TMemoText unfaithful;
-    unfaithful.Assign(EncodeLines(u"é\nb\nc"));
+    unfaithful.Assign(TMemoText::EncodeLines(u"é\nb\nc"));
     const auto runs = unfaithful.ChangedRuns("?\r\nb\r\nC", unfaithful.ChangedLines("?\r\nb\r\nC"));
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].FirstLine, 0);
     EXPECT_EQ(runs[0].EndLine, 3);
+}
+
+// --- The same random edits through both codecs.
+
+// The widget's text as lines of units, edited as a widget would be.
+struct TLines {
+    std::vector<std::u16string> Lines{u""};
+
+    std::u16string Joined() const {
+        std::u16string text;
+        for (size_t i = 0; i < Lines.size(); ++i)
+            text += (i == 0 ? u"" : u"\n") + Lines[i];
+        return text;
+    }
+    // Replaces the units from (line, unit) to (endLine, endUnit) with text
+    // (LF breaks); returns the line where the new text ends.
+    size_t Replace(size_t line, size_t unit, size_t endLine, size_t endUnit, const std::u16string& text) {
+        const std::u16string tail = Lines[endLine].substr(endUnit);
+        std::vector<std::u16string> added{Lines[line].substr(0, unit)};
+        for (const char16_t c : text) {
+            if (c == u'\n')
+                added.emplace_back();
+            else
+                added.back() += c;
+        }
+        const size_t last = line + added.size() - 1;
+        added.back() += tail;
+        Lines.erase(Lines.begin() + static_cast<ptrdiff_t>(line), Lines.begin() + static_cast<ptrdiff_t>(endLine) + 1);
+        Lines.insert(Lines.begin() + static_cast<ptrdiff_t>(line), added.begin(), added.end());
+        return last;
+    }
+};
+
+template <class Codec> class TextMirrorWalkTest : public ::testing::Test {};
+using Codecs = ::testing::Types<TMemoCodec, TEditorCodec>;
+TYPED_TEST_SUITE(TextMirrorWalkTest, Codecs);
+
+// What each codec must keep apart: ASCII, a pair, a half-width byte, a
+// character without a code page 932 form, an emoji (a surrogate pair), a
+// look-alike (U+301C encodes as U+FF5E's code), the codec's own stand-in of
+// a lone lead byte and of a byte that forms no character, a no-break space,
+// and line breaks. (A widget's line never holds a CR: Qt makes it a break.)
+const std::u16string Pieces[] = {u"a", u"?", u"検", u"ｶ", u"é", u"\U0001F600", u"〜",
+                                 u"\uF781", u"\uF780", u"\u00A0", u"\n", u"\n", u"ab"};
+
+TYPED_TEST(TextMirrorWalkTest, EditsKeepTheMirrorAsAFreshEncoding) {
+    using TText = TTextMirror<TypeParam>;
+    std::mt19937 random(23);
+    const auto pick = [&random](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+    TLines lines;
+    TText mirror;
+    mirror.Assign(TText::EncodeLines(lines.Joined()));
+    for (int step = 0; step < 3000; ++step) {
+        // A place, and an end at or after it.
+        size_t line = pick(lines.Lines.size());
+        size_t endLine = std::min(lines.Lines.size() - 1, line + pick(3));
+        size_t unit = pick(lines.Lines[line].size() + 1);
+        size_t endUnit = pick(lines.Lines[endLine].size() + 1);
+        if (endLine == line && endUnit < unit)
+            std::swap(unit, endUnit);
+        std::u16string inserted;
+        for (size_t n = pick(4); n > 0; --n)
+            inserted += Pieces[pick(std::size(Pieces))];
+        const size_t last = lines.Replace(line, unit, endLine, endUnit, inserted);
+        const std::u16string text = lines.Joined();
+        const TEncoded fresh = TText::EncodeLines(text);
+
+        if (step % 3 != 2) {
+            // A change of the widget: its lines from line to last are new.
+            size_t next = line;
+            ASSERT_TRUE(mirror.FollowLines(
+                static_cast<int32_t>(line), static_cast<int32_t>(last), static_cast<int32_t>(lines.Lines.size()),
+                [&] { return std::u16string_view(lines.Lines[next++]); }, std::numeric_limits<int32_t>::max()))
+                << "step " << step;
+        } else {
+            // A new text of bytes: only the runs of lines that differ are
+            // patched, decoded from those bytes.
+            std::vector<typename TText::TPatch> patches;
+            for (const auto& run : mirror.ChangedRuns(fresh.Bytes, mirror.ChangedLines(fresh.Bytes)))
+                patches.push_back(
+                    {static_cast<int32_t>(run.OldFrom), static_cast<int32_t>(run.OldTo),
+                     TText::EncodeLines(TText::Decode(std::string_view(fresh.Bytes).substr(run.NewFrom, run.NewTo - run.NewFrom)))});
+            if (mirror.Faithful() && fresh.Faithful) {
+                mirror.Patch(patches);
+            } else {
+                // Bytes that do not say what the widget holds are not
+                // patched from: the widget's units are encoded again.
+                mirror.Assign(fresh);
+            }
+        }
+        ASSERT_EQ(mirror.Bytes(), fresh.Bytes) << "step " << step;
+        ASSERT_EQ(mirror.LineCount(), static_cast<int32_t>(fresh.BreakEnds.size()) + 1) << "step " << step;
+        for (size_t k = 0; k < fresh.BreakEnds.size(); ++k)
+            ASSERT_EQ(mirror.LineStart(static_cast<int32_t>(k) + 1), fresh.BreakEnds[k]) << "step " << step;
+        // Faithfulness is only ever lost by following edits, never gained.
+        if (fresh.Faithful != mirror.Faithful()) {
+            ASSERT_FALSE(mirror.Faithful()) << "step " << step;
+            mirror.Assign(fresh);
+        }
+
+        // Where the mirror is faithful, a line's bytes map to its units as
+        // its units do.
+        const size_t probe = pick(lines.Lines.size());
+        const std::u16string& units = lines.Lines[probe];
+        const std::string_view bytes = mirror.Line(static_cast<int32_t>(probe));
+        for (int32_t offset = 0; offset <= static_cast<int32_t>(bytes.size()); ++offset) {
+            const TMark fromUnits = TText::CharStartOfBytes(units, offset);
+            ASSERT_EQ(TText::BytesOfUnits(units, fromUnits.Units), fromUnits.Bytes);
+            if (mirror.Faithful()) {
+                const TMark fromBytes = TText::CharStartOfLineBytes(bytes, offset);
+                ASSERT_EQ(fromBytes.Bytes, fromUnits.Bytes) << "step " << step << " offset " << offset;
+            }
+        }
+    }
 }
 
 } // namespace

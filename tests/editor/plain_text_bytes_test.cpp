@@ -65,22 +65,21 @@ TEST_F(PlainTextBytesTest, OffsetsMapToCharacterStarts) {
     struct {
         int32_t offset;
         int position;
-    } cases[] = {{0, 0},
-                 {2, 2},
-                 {3, 2},
-                 {2 + standIn, 3},
-                 {2 + standIn + 1, 3},
-                 {2 + standIn + 2, 4},
-                 {2 + standIn + 2 + 2 + 1, 5},
-                 {2 + standIn + 2 + 4 + 3, 6},
-                 {100000, 15}};
+        bool start; // whether a character (or a CR LF) begins at the offset
+    } cases[] = {{0, 0, true},
+                 {2, 2, true},
+                 {3, 2, false},
+                 {2 + standIn, 3, true},
+                 {2 + standIn + 1, 3, false},
+                 {2 + standIn + 2, 4, true},
+                 {2 + standIn + 2 + 2 + 1, 5, false},
+                 {2 + standIn + 2 + 4 + 3, 6, false},
+                 {100000, 15, false}};
     for (const auto& c : cases) {
         Bytes.SetSelStart(c.offset);
         EXPECT_EQ(Edit.textCursor().position(), c.position) << "offset " << c.offset;
-        if (c.offset <= Bytes.TextLength()) {
-            EXPECT_EQ(Bytes.IsCharacterStart(c.offset), Bytes.SelStart() == c.offset)
-                << "offset " << c.offset;
-        }
+        if (c.offset <= Bytes.TextLength())
+            EXPECT_EQ(Bytes.IsCharacterStart(c.offset), c.start) << "offset " << c.offset;
     }
     // Select 検索😀 by bytes and read them back.
     Bytes.SetSelStart(Bytes.LineIndex(1));

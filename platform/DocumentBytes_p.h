@@ -1,0 +1,360 @@
+// TDocumentBytes: the document of a QPlainTextEdit mirrored as the bytes of
+// a codec (codepage/TextMirror_p.h), with byte offsets mapped to the
+// widget's positions and back. The memo and the Qt binding each hold one,
+// with their own codec. Internal; header only, so that both libraries build
+// it without exporting it.
+//
+// The document is the master copy. Each of its changes patches the mirror:
+// the blocks that a change touched are encoded again, the rest only move.
+// The changes made here (a whole new text, a replaced selection, a loaded
+// file) patch it with the bytes they were given, without encoding again. A
+// byte offset becomes a position by finding its line in the line starts and
+// walking that line, or for a long line from the nearest mark of its index.
+#pragma once
+
+#include "codepage/TextMirror_p.h"
+
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QString>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sd {
+
+// A byte offset at a character start and its position in the document.
+struct TPlace {
+    int32_t Offset = 0;
+    int Position = 0;
+};
+
+inline std::u16string_view View(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
+}
+
+template <class Codec> class TDocumentBytes {
+public:
+    using TText = TTextMirror<Codec>;
+
+    // byteLimit: the most bytes the mirror holds; a larger text reads as
+    // empty and TooLarge. Read at each use, so that a test may lower it.
+    TDocumentBytes(QPlainTextEdit* edit, const int64_t& byteLimit) : FEdit(edit), FByteLimit(byteLimit) {}
+    ~TDocumentBytes() { QObject::disconnect(FContentsChange); }
+    TDocumentBytes(const TDocumentBytes&) = delete;
+    TDocumentBytes& operator=(const TDocumentBytes&) = delete;
+
+    // Runs after the mirror followed a change that it did not make.
+    std::function<void(int position, int removed, int added)> AfterChange;
+
+    // The mirror, read afresh where it could not follow a change or the
+    // widget holds another document.
+    const TText& Text() const {
+        Attach();
+        if (!FValid)
+            ReadAfresh();
+        return FText;
+    }
+    bool TooLarge() const {
+        Text();
+        return FTooLarge;
+    }
+    // Whether the document is changing by a call of this object.
+    bool OwnEdit() const { return FOwnEdit; }
+
+    // The start of the character that holds the byte at offset.
+    TPlace PlaceOf(int32_t offset) const {
+        const TText& text = Text();
+        if (FTooLarge)
+            return {};
+        offset = text.Clamp(offset);
+        const int32_t line = text.LineOf(offset);
+        const QTextBlock block = Document()->findBlockByNumber(line);
+        const int32_t lineStart = text.LineStart(line);
+        const int32_t inLine = offset - lineStart;
+        TMark mark;
+        if (const TLongLine<Codec>* index = LongLineOf(block))
+            mark = TText::CharStartOfBytes(index->Text(), inLine, index->BeforeBytes(inLine));
+        else if (text.Faithful())
+            mark = TText::CharStartOfLineBytes(text.Line(line), inLine);
+        else
+            mark = TText::CharStartOfBytes(View(block.text()), inLine);
+        return {lineStart + mark.Bytes, block.position() + static_cast<int>(mark.Units)};
+    }
+
+    // A place at or after a known one with no break between them, walked to
+    // from there without looking the line up: a selection's end is found
+    // so, a pattern's length after its start.
+    TPlace PlaceAfter(TPlace from, int32_t offset) const {
+        const TText& text = Text();
+        offset = text.Clamp(offset);
+        if (!text.Faithful() || offset < from.Offset)
+            return PlaceOf(offset);
+        const size_t length = static_cast<size_t>(offset - from.Offset);
+        // One byte on, to see a character that the end would cut in two.
+        const std::string_view bytes =
+            std::string_view(text.Bytes()).substr(static_cast<size_t>(from.Offset), length + 1);
+        if (bytes.substr(0, length).find_first_of("\r\n") != std::string_view::npos)
+            return PlaceOf(offset);
+        const TMark mark = TText::CharStartOfLineBytes(bytes, offset - from.Offset);
+        return {from.Offset + mark.Bytes, from.Position + static_cast<int>(mark.Units)};
+    }
+
+    int32_t OffsetOf(int position) const {
+        const TText& text = Text();
+        if (FTooLarge)
+            return 0;
+        const QTextBlock block = Document()->findBlock(position);
+        const int32_t lineStart = text.LineStart(block.blockNumber());
+        const auto units = static_cast<size_t>(std::clamp(position - block.position(), 0, block.length() - 1));
+        if (const TLongLine<Codec>* index = LongLineOf(block))
+            return lineStart + TText::BytesOfUnits(index->Text(), units, index->BeforeUnits(units));
+        return lineStart + TText::BytesOfUnits(View(block.text()), units);
+    }
+
+    // Position of the first character of a line; the line count stands for
+    // the end of the document.
+    int LinePosition(int32_t line) const {
+        if (line >= Text().LineCount())
+            return Document()->characterCount() - 1;
+        return Document()->findBlockByNumber(line).position();
+    }
+
+    // Replaces the whole text with bytes whose breaks are CR LF, as one
+    // undoable edit in which only the runs of lines that differ reach the
+    // widget: cheap for a large text with few changes, and the rest of the
+    // lines keep their characters and formats. False, changing nothing,
+    // when the text would pass the limit.
+    bool ReplaceText(std::string_view text, int64_t limit) {
+        const TText& mirror = Text();
+        if (FTooLarge || static_cast<int64_t>(text.size()) > std::min(limit, FByteLimit))
+            return false;
+        const std::string_view old = mirror.Bytes();
+        // Where the widget holds what the bytes cannot say, equal bytes do
+        // not mean an equal text.
+        if (old == text && mirror.Faithful())
+            return true;
+        const auto runs = mirror.ChangedRuns(text, mirror.ChangedLines(text));
+        std::vector<typename TText::TPatch> patches(runs.size());
+        QTextCursor cursor(Document());
+        Edit([&] {
+            cursor.beginEditBlock();
+            // From the last run back, so that the lines before each stay
+            // put. What a run starts with stays: Qt moves a cursor where
+            // text goes in (the widget's own, often at the start) past that
+            // text, and showing the caret afterwards would lay out the line
+            // it was moved to. The widget's units are the mirror's bytes
+            // decoded only in a faithful text.
+            for (size_t i = runs.size(); i-- > 0;) {
+                const auto& run = runs[i];
+                const std::string_view changed = text.substr(run.NewFrom, run.NewTo - run.NewFrom);
+                const TMark kept = mirror.Faithful()
+                                       ? TText::SameStart(old.substr(run.OldFrom, run.OldTo - run.OldFrom), changed)
+                                       : TMark{};
+                cursor.setPosition(LinePosition(run.FirstLine) + static_cast<int>(kept.Units));
+                cursor.setPosition(LinePosition(run.EndLine), QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+                const bool exact = InsertDecoded(cursor, changed.substr(static_cast<size_t>(kept.Bytes)));
+                patches[i] = {static_cast<int32_t>(run.OldFrom), static_cast<int32_t>(run.OldTo),
+                              exact ? TText::EncodeDecoded({}, std::string(changed), true)
+                                    : TText::EncodeLines(TText::Decode(changed))};
+            }
+            cursor.endEditBlock();
+        });
+        if (patches.size() == 1 && patches[0].From == 0 && static_cast<size_t>(patches[0].To) == old.size())
+            FText.Assign(std::move(patches[0].Inserted));
+        else if (!patches.empty())
+            FText.Patch(patches);
+        return true;
+    }
+
+    // Replaces the widget's selection with bytes as one undoable edit, the
+    // caret after the new text. False, changing nothing, when the text would
+    // pass the limit.
+    bool ReplaceSelection(std::string_view bytes, int64_t limit) {
+        const TText& mirror = Text();
+        const QString text = ToQString(TText::Decode(bytes));
+        const TEncoded encoded = TText::EncodeLines(View(text));
+        QTextCursor cursor = FEdit->textCursor();
+        const int32_t from = OffsetOf(cursor.selectionStart());
+        const int32_t to = OffsetOf(cursor.selectionEnd());
+        const int64_t size = static_cast<int64_t>(mirror.Bytes().size()) - (to - from) +
+                             static_cast<int64_t>(encoded.Bytes.size());
+        if (FTooLarge || size > std::min(limit, FByteLimit))
+            return false;
+        Edit([&] {
+            cursor.beginEditBlock();
+            cursor.insertText(text);
+            cursor.endEditBlock();
+        });
+        FText.Patch(from, to, encoded);
+        FEdit->setTextCursor(cursor);
+        return true;
+    }
+
+    // Gives the widget a new text, whose encoded form is known, without undo.
+    void Load(const QString& text, TEncoded encoded) {
+        Attach();
+        Edit([&] { FEdit->setPlainText(text); });
+        FText.Assign(std::move(encoded));
+        FValid = true;
+        FTooLarge = false;
+    }
+
+    // Inserts bytes with CR LF breaks at the cursor a piece at a time, each
+    // decoded into the same buffer: a large text goes in without a buffer of
+    // its own size, whose fresh memory costs more than decoding it. Returns
+    // whether each unit encodes back to its own bytes.
+    static bool InsertDecoded(QTextCursor& cursor, std::string_view bytes) {
+        constexpr size_t PieceBytes = 64 * 1024;
+        QString piece;
+        bool exact = true;
+        for (size_t start = 0; start < bytes.size();) {
+            // A piece ends after an LF, which ends a break.
+            size_t end = bytes.size();
+            if (end - start > PieceBytes) {
+                const void* lf =
+                    std::memchr(bytes.data() + start + PieceBytes - 1, '\n', end - start - PieceBytes + 1);
+                if (lf)
+                    end = static_cast<size_t>(static_cast<const char*>(lf) - bytes.data()) + 1;
+            }
+            piece.resize(static_cast<qsizetype>(end - start));
+            bool pieceExact = true;
+            piece.resize(static_cast<qsizetype>(Codec::Decode(
+                bytes.substr(start, end - start), reinterpret_cast<char16_t*>(piece.data()), &pieceExact)));
+            exact = exact && pieceExact;
+            cursor.insertText(piece);
+            start = end;
+        }
+        return exact;
+    }
+
+    static QString ToQString(const std::u16string& text) {
+        return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    }
+
+private:
+    QTextDocument* Document() const { return FEdit->document(); }
+
+    // Follows the widget's document, also one it was given later. A QPointer,
+    // so that a new document at the address of a deleted one is not taken
+    // for it.
+    void Attach() const {
+        const QTextDocument* document = Document();
+        if (FDocument == document)
+            return;
+        QObject::disconnect(FContentsChange);
+        FContentsChange = QObject::connect(document, &QTextDocument::contentsChange, FEdit,
+                                           [this](int position, int removed, int added) {
+                                               Follow(position, added);
+                                               if (AfterChange)
+                                                   AfterChange(position, removed, added);
+                                           });
+        FDocument = document;
+        FValid = false;
+    }
+
+    // Changes the document with the mirror's following of changes off; the
+    // caller patches the mirror. Should the change throw, whatever the
+    // document holds then is read afresh.
+    template <class Change> void Edit(Change&& change) {
+        FOwnEdit = true;
+        try {
+            change();
+        } catch (...) {
+            FOwnEdit = false;
+            FValid = false;
+            throw;
+        }
+        FOwnEdit = false;
+    }
+
+    void ReadAfresh() const {
+        const QTextDocument* document = Document();
+        FLongLine.Clear();
+        FValid = true;
+        // A text that may pass the limit is measured before it is encoded.
+        FTooLarge = int64_t{document->characterCount()} * Codec::MaxUnitBytes > FByteLimit &&
+                    EncodedSize(document) > FByteLimit;
+        TEncoded encoded;
+        if (!FTooLarge) {
+            for (QTextBlock block = document->begin();; block = block.next()) {
+                TText::AppendLine(encoded, View(block.text()));
+                if (block == document->lastBlock())
+                    break;
+                mirror::AppendBreak(encoded);
+            }
+        }
+        FText.Assign(std::move(encoded));
+    }
+
+    static int64_t EncodedSize(const QTextDocument* document) {
+        int64_t bytes = static_cast<int64_t>(mirror::CrLfBytes) * (document->blockCount() - 1);
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            const QString text = block.text();
+            bytes += TText::BytesOfUnits(View(text), static_cast<size_t>(text.size()));
+        }
+        return bytes;
+    }
+
+    // A change of the document that this object did not make: the
+    // characters from position on, added of them new. The text before
+    // position and after the change is as it was, so only the blocks
+    // between are encoded again. Never throws: it runs in Qt's signal, and
+    // an exception there would end the program with the user's edit.
+    void Follow(int position, int added) const noexcept {
+        FLongLine.Clear();
+        if (FOwnEdit || !FValid)
+            return;
+        try {
+            const QTextDocument* document = Document();
+            const int end = std::min(position + added, document->characterCount() - 1);
+            QTextBlock block = document->findBlock(position);
+            const QTextBlock last = document->findBlock(end);
+            QString held;
+            FValid = !FTooLarge && block.isValid() && last.isValid() &&
+                     FText.FollowLines(
+                         block.blockNumber(), last.blockNumber(), document->blockCount(),
+                         [&] {
+                             held = block.text();
+                             block = block.next();
+                             return View(held);
+                         },
+                         FByteLimit);
+        } catch (...) {
+            FValid = false;
+        }
+    }
+
+    // The index of a long line, built on first use; null for a short line.
+    const TLongLine<Codec>* LongLineOf(const QTextBlock& block) const {
+        if (block.length() <= LongLineUnits)
+            return nullptr;
+        if (FLongLine.Line() != block.blockNumber())
+            FLongLine.Build(block.blockNumber(), block.text().toStdU16String());
+        return &FLongLine;
+    }
+
+    QPointer<QPlainTextEdit> FEdit;
+    const int64_t& FByteLimit;
+    mutable QMetaObject::Connection FContentsChange;
+    mutable QPointer<const QTextDocument> FDocument;
+    mutable TText FText;
+    mutable TLongLine<Codec> FLongLine;
+    // False when a change could not be followed: the next read encodes the
+    // whole document again.
+    mutable bool FValid = false;
+    mutable bool FTooLarge = false;
+    bool FOwnEdit = false;
+};
+
+} // namespace sd
