@@ -233,12 +233,12 @@ void TFrameForm::FormShow(TObject*) {
     // would hold only its head, and the close would write that over the rest.
     if (history.Outcome != TLinesOutcome::Read)
         throw EFOpenError(FullPath(FileName));
-    FindDialogBox1->FindItems->Assign(history.Lines);
-    ReplaceDialogBox1->FindItems->Assign(history.Lines);
-    ReplaceDialogBox1->ReplaceItems->Assign(std::move(history.Lines));
+    FindDialogBox1->FindItems()->Assign(history.Lines);
+    ReplaceDialogBox1->FindItems()->Assign(history.Lines);
+    ReplaceDialogBox1->ReplaceItems()->Assign(std::move(history.Lines));
     // What the close compares with, to tell what this window and what
     // another program added.
-    HistoryLoaded.Lines = FindDialogBox1->FindItems->Items();
+    HistoryLoaded.Lines = FindDialogBox1->FindItems()->Items();
     HistoryLoaded.Stamp = history.Stamp;
     FoundPos = -1;
     LastDirection = false;
@@ -260,7 +260,7 @@ void TFrameForm::FormCloseQuery(TObject*, bool& CanClose) {
     // file is left whole by the save. Another instance of the program may
     // keep the same file: what it saved meanwhile is kept.
     try {
-        FindDialogBox1->FindItems->SaveSharedToFile(HistoryFileName, HistoryLoaded);
+        FindDialogBox1->FindItems()->SaveSharedToFile(HistoryFileName, HistoryLoaded);
     } catch (...) {
         Application->HandleException(std::current_exception());
     }

@@ -26,11 +26,50 @@ TFindDialogBox::TFindDialogBox(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TFindDialogBox::~TFindDialogBox() {
-    delete DialogForm.Get();
+    Dialog::Destroy(*this);
+}
+
+void TFindDialogBox::Close() {
+    Dialog::Close(*this);
+}
+void TFindDialogBox::Hide() {
+    Dialog::Hide(*this);
+}
+void TFindDialogBox::Show() {
+    Dialog::Show(*this);
+}
+void TFindDialogBox::Execute() {
+    Dialog::Show(*this);
 }
 
 void TFindDialogBox::SetPosition(const TPoint& P) {
     Dialog::SetPosition(*this, P);
+}
+void TFindDialogBox::SetOwnerWidget(QWidget* widget) {
+    Dialog::SetOwnerWidget(*this, widget);
+}
+
+std::string TFindDialogBox::Title() const {
+    return Dialog::Title(*this);
+}
+void TFindDialogBox::SetTitle(const std::string& value) {
+    Dialog::SetTitle(*this, value);
+}
+
+std::string TFindDialogBox::FindText() const {
+    return Dialog::Text(*this, &TDialogControls::FindCombo);
+}
+void TFindDialogBox::SetFindText(const std::string& value) {
+    Dialog::SetText(*this, &TDialogControls::FindCombo, value);
+}
+int32_t TFindDialogBox::FindItemIndex() const {
+    return Dialog::ItemIndex(*this, &TDialogControls::FindCombo);
+}
+void TFindDialogBox::SetFindItemIndex(int32_t value) {
+    Dialog::SetItemIndex(*this, &TDialogControls::FindCombo, value);
+}
+TStrings* TFindDialogBox::FindItems() const {
+    return Dialog::Items(*this, &TDialogControls::FindCombo);
 }
 
 bool TFindDialogBox::Direction() const {
@@ -40,6 +79,9 @@ void TFindDialogBox::SetDirection(bool value) {
     Dialog::SetDirection(*this, value);
 }
 
+bool TFindDialogBox::Division() const {
+    return Dialog::Division(*this);
+}
 void TFindDialogBox::SetDivision(bool value) {
     Dialog::SetDivision(*this, value);
 }

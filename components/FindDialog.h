@@ -5,20 +5,18 @@
 #pragma once
 
 #include "components/components_export.h"
-#include "platform/CheckBox.h"
-#include "platform/ComboBox.h"
 #include "platform/Component.h"
 #include "platform/Events.h"
 #include "platform/Form.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace sd {
 
-class TButton;
-class TLabel;
-class TRadioGroup;
+class TStrings;
+struct TDialogControls;
 template <typename TDialog> class TSearchDialog;
 
 class SD_COMPONENTS_EXPORT TFindDialogBox : public TComponent {
@@ -28,26 +26,33 @@ public:
     // destroyed component.
     ~TFindDialogBox() override;
 
-    virtual void Close() { DialogForm->Close(); }
-    virtual void Hide() { DialogForm->Hide(); }
-    virtual void Show() { DialogForm->Show(); }
+    // The window belongs to the application object, which may destroy it
+    // first (at shutdown). From then on the operations do nothing, the
+    // properties read their defaults and the history lists read null.
+    virtual void Close();
+    virtual void Hide();
+    virtual void Show();
     // Opens the dialog: the same as Show.
-    virtual void Execute() { DialogForm->Show(); }
+    virtual void Execute();
     // Moves the window's top-left corner to P (screen pixels).
     void SetPosition(const TPoint& P);
+    // Binds the window to a widget of a Qt program: it then stays above that
+    // widget's window only, goes when the widget goes and never keeps the
+    // event loop running.
+    void SetOwnerWidget(QWidget* widget);
 
-    std::string Title() const { return DialogForm->Caption(); }
-    void SetTitle(const std::string& value) { DialogForm->SetCaption(value); }
-    std::string FindText() const { return FindCombo->Text(); }
+    std::string Title() const;
+    void SetTitle(const std::string& value);
+    std::string FindText() const;
     // Fires nothing.
-    void SetFindText(const std::string& value) { FindCombo->SetText(value); }
-    int32_t FindItemIndex() const { return FindCombo->ItemIndex(); }
-    void SetFindItemIndex(int32_t value) { FindCombo->SetItemIndex(value); }
+    void SetFindText(const std::string& value);
+    int32_t FindItemIndex() const;
+    void SetFindItemIndex(int32_t value);
     // True: down (forward), False: up.
     bool Direction() const;
     void SetDirection(bool value);
     // True: letter case is distinguished.
-    bool Division() const { return CaseCheck->Checked(); }
+    bool Division() const;
     void SetDivision(bool value);
     // Add the find text to the history on Enter.
     bool EOption() const { return FEOption; }
@@ -61,23 +66,9 @@ public:
     int32_t Size() const;
     void SetSize(int32_t value);
 
-    // The window and its controls, set by the constructor and never replaced.
-    // The window belongs to the application object, which may destroy it
-    // first (at shutdown): then DialogForm reads null. The controls belong to
-    // the window.
-    TWeakRef<TForm> DialogForm;
-    TLabel* FindLabel = nullptr;
-    TComboBox* FindCombo = nullptr;
-    // The history: FindCombo's own list, loaded and saved by the owner.
-    TStrings* FindItems = nullptr;
-    TCheckBox* CaseCheck = nullptr;
-    TCheckBox* EnterAddCheck = nullptr;
-    TCheckBox* FindAddCheck = nullptr;
-    TRadioGroup* DirectionGroup = nullptr;
-    TButton* FindNextButton = nullptr;
-    TButton* CancelButton = nullptr;
-    TButton* DeleteButton = nullptr;
-    TButton* ClearButton = nullptr;
+    // The history: the find box's own list, not a copy, loaded and saved by
+    // the owner.
+    TStrings* FindItems() const;
 
     // Each fired only through its Do... dispatcher, with this component as
     // Sender.
@@ -98,10 +89,13 @@ protected:
     virtual void DoClose(TCloseAction& Action) { Fire(OnClose, Action); }
 
 private:
-    // The builder shared with the other dialog: it fills the controls, wires
-    // them to the dispatchers and keeps the options.
+    // The builder shared with the other dialog: it makes the controls,
+    // wires them to the dispatchers and keeps the options.
     friend class TSearchDialog<TFindDialogBox>;
+    template <typename TDialog> friend const TDialogControls& Controls(const TDialog& dialog);
 
+    // The window and its controls (DialogControls_p.h).
+    std::unique_ptr<TDialogControls> FControls;
     bool FEOption = false;
     bool FFOption = false;
 };

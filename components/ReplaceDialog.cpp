@@ -28,11 +28,66 @@ TReplaceDialogBox::TReplaceDialogBox(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TReplaceDialogBox::~TReplaceDialogBox() {
-    delete DialogForm.Get();
+    Dialog::Destroy(*this);
+}
+
+void TReplaceDialogBox::Close() {
+    Dialog::Close(*this);
+}
+void TReplaceDialogBox::Hide() {
+    Dialog::Hide(*this);
+}
+void TReplaceDialogBox::Show() {
+    Dialog::Show(*this);
+}
+void TReplaceDialogBox::Execute() {
+    Dialog::Show(*this);
 }
 
 void TReplaceDialogBox::SetPosition(const TPoint& P) {
     Dialog::SetPosition(*this, P);
+}
+void TReplaceDialogBox::SetOwnerWidget(QWidget* widget) {
+    Dialog::SetOwnerWidget(*this, widget);
+}
+
+std::string TReplaceDialogBox::Title() const {
+    return Dialog::Title(*this);
+}
+void TReplaceDialogBox::SetTitle(const std::string& value) {
+    Dialog::SetTitle(*this, value);
+}
+
+std::string TReplaceDialogBox::FindText() const {
+    return Dialog::Text(*this, &TDialogControls::FindCombo);
+}
+void TReplaceDialogBox::SetFindText(const std::string& value) {
+    Dialog::SetText(*this, &TDialogControls::FindCombo, value);
+}
+int32_t TReplaceDialogBox::FindItemIndex() const {
+    return Dialog::ItemIndex(*this, &TDialogControls::FindCombo);
+}
+void TReplaceDialogBox::SetFindItemIndex(int32_t value) {
+    Dialog::SetItemIndex(*this, &TDialogControls::FindCombo, value);
+}
+TStrings* TReplaceDialogBox::FindItems() const {
+    return Dialog::Items(*this, &TDialogControls::FindCombo);
+}
+
+std::string TReplaceDialogBox::ReplaceText() const {
+    return Dialog::Text(*this, &TDialogControls::ReplaceCombo);
+}
+void TReplaceDialogBox::SetReplaceText(const std::string& value) {
+    Dialog::SetText(*this, &TDialogControls::ReplaceCombo, value);
+}
+int32_t TReplaceDialogBox::ReplaceItemIndex() const {
+    return Dialog::ItemIndex(*this, &TDialogControls::ReplaceCombo);
+}
+void TReplaceDialogBox::SetReplaceItemIndex(int32_t value) {
+    Dialog::SetItemIndex(*this, &TDialogControls::ReplaceCombo, value);
+}
+TStrings* TReplaceDialogBox::ReplaceItems() const {
+    return Dialog::Items(*this, &TDialogControls::ReplaceCombo);
 }
 
 bool TReplaceDialogBox::Direction() const {
@@ -42,6 +97,9 @@ void TReplaceDialogBox::SetDirection(bool value) {
     Dialog::SetDirection(*this, value);
 }
 
+bool TReplaceDialogBox::Division() const {
+    return Dialog::Division(*this);
+}
 void TReplaceDialogBox::SetDivision(bool value) {
     Dialog::SetDivision(*this, value);
 }

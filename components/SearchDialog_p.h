@@ -5,11 +5,12 @@
 // dispatchers, and the properties that take more than a line.
 //
 // TSearchDialog is a template over the dialog's class because the two
-// classes share no base beyond TComponent; it fills their public control
-// members and calls their protected dispatchers, as their friend. Internal to
-// the dialogs; not installed.
+// classes share no base beyond TComponent; it fills their private controls
+// (DialogControls_p.h) and calls their protected dispatchers, as their
+// friend. Internal to the dialogs; not installed.
 #pragma once
 
+#include "components/DialogControls_p.h"
 #include "components/DialogRules_p.h"
 #include "platform/Button.h"
 #include "platform/CheckBox.h"
@@ -19,6 +20,7 @@
 #include "platform/RadioGroup.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -78,184 +80,269 @@ TButton* NewButton(TForm& form, std::u8string_view caption);
 template <typename TDialog> class TSearchDialog {
 public:
     // The replace dialog has the replace row and its two buttons.
-    static constexpr bool ForReplace = requires { &TDialog::ReplaceCombo; };
+    static constexpr bool ForReplace = requires(const TDialog& d) { d.ReplaceText(); };
 
-    // Makes the window and its controls, in tab order, into the dialog's
-    // members, lays them out, and wires them last, so that the initial
-    // states fire no event.
+    // Makes the window and its controls, in tab order, lays them out, and
+    // wires them last, so that the initial states fire no event.
     static void Build(TDialog& d, std::u8string_view caption, const TDialogLayout& layout) {
-        d.DialogForm = NewDialogWindow(caption);
-        TForm& form = *d.DialogForm;
-        d.FindLabel = NewLabel(form, u8"検索文字列 : ");
-        d.FindCombo = NewCombo(form, *d.FindLabel, u8"検索文字列");
+        d.FControls = std::make_unique<TDialogControls>();
+        TDialogControls& c = *d.FControls;
+        c.DialogForm = NewDialogWindow(caption);
+        TForm& form = *c.DialogForm;
+        c.FindLabel = NewLabel(form, u8"検索文字列 : ");
+        c.FindCombo = NewCombo(form, *c.FindLabel, u8"検索文字列");
         if constexpr (ForReplace) {
-            d.ReplaceLabel = NewLabel(form, u8"置換文字列 : ");
-            d.ReplaceCombo = NewCombo(form, *d.ReplaceLabel, u8"置換文字列");
+            c.ReplaceLabel = NewLabel(form, u8"置換文字列 : ");
+            c.ReplaceCombo = NewCombo(form, *c.ReplaceLabel, u8"置換文字列");
         }
-        d.CaseCheck = NewCheckBox(form, u8"大文字と小文字を区別", true);
-        d.EnterAddCheck = NewCheckBox(form, u8"エンターキーで文字列をリストに追加", false);
-        d.FindAddCheck = NewCheckBox(form, u8"次を検索時に文字列をリストに追加", false);
-        d.DirectionGroup = NewDirectionGroup(form);
-        d.FindNextButton = NewButton(form, u8"次を検索");
+        c.CaseCheck = NewCheckBox(form, u8"大文字と小文字を区別", true);
+        c.EnterAddCheck = NewCheckBox(form, u8"エンターキーで文字列をリストに追加", false);
+        c.FindAddCheck = NewCheckBox(form, u8"次を検索時に文字列をリストに追加", false);
+        c.DirectionGroup = NewDirectionGroup(form);
+        c.FindNextButton = NewButton(form, u8"次を検索");
         if constexpr (ForReplace) {
-            d.ReplaceNextButton = NewButton(form, u8"置換して次に");
-            d.ReplaceAllButton = NewButton(form, u8"すべて置換");
+            c.ReplaceNextButton = NewButton(form, u8"置換して次に");
+            c.ReplaceAllButton = NewButton(form, u8"すべて置換");
         }
-        d.CancelButton = NewButton(form, u8"キャンセル");
-        d.DeleteButton = NewButton(form, u8"削除");
-        d.ClearButton = NewButton(form, u8"クリアー");
+        c.CancelButton = NewButton(form, u8"キャンセル");
+        c.DeleteButton = NewButton(form, u8"削除");
+        c.ClearButton = NewButton(form, u8"クリアー");
         if constexpr (ForReplace) {
             // Delete and Clear act on the combo box that has the focus, so a
             // mouse click on them must leave the focus where it is.
-            d.DeleteButton->SetFocusOnClick(false);
-            d.ClearButton->SetFocusOnClick(false);
+            c.DeleteButton->SetFocusOnClick(false);
+            c.ClearButton->SetFocusOnClick(false);
         }
-        Arrange(d, layout);
+        Arrange(c, layout);
         Wire(d);
     }
 
-    // The client size and every control's bounds, scaled to the window's font.
-    static void Arrange(TDialog& d, const TDialogLayout& layout) {
-        const int32_t s = DialogFontSize(*d.DialogForm);
-        SetScaledClientSize(*d.DialogForm, layout.Client, s);
-        for (const TLayoutRow& row : layout.Rows)
-            SetScaledBounds(*Control(d, row.Part), row.Bounds, s);
+    // Destroys the window with its controls.
+    static void Destroy(TDialog& d) { delete d.FControls->DialogForm.Get(); }
+
+    // The operations and properties. The application object may destroy the
+    // window, and with it the controls, before the dialog (at shutdown):
+    // from then on the operations do nothing and the properties read their
+    // defaults.
+
+    static void Close(TDialog& d) {
+        if (TForm* form = Window(d))
+            form->Close();
+    }
+
+    static void Hide(TDialog& d) {
+        if (TForm* form = Window(d))
+            form->Hide();
+    }
+
+    static void Show(TDialog& d) {
+        if (TForm* form = Window(d))
+            form->Show();
     }
 
     static void SetPosition(TDialog& d, const TPoint& P) {
-        d.DialogForm->SetLeft(P.X);
-        d.DialogForm->SetTop(P.Y);
+        if (TForm* form = Window(d)) {
+            form->SetLeft(P.X);
+            form->SetTop(P.Y);
+        }
     }
 
-    static bool Direction(const TDialog& d) { return d.DirectionGroup->ItemIndex() != UpItem; }
+    static void SetOwnerWidget(TDialog& d, QWidget* widget) {
+        if (TForm* form = Window(d))
+            form->SetOwnerWidget(widget);
+    }
+
+    static std::string Title(const TDialog& d) {
+        const TForm* form = Window(d);
+        return form ? form->Caption() : std::string();
+    }
+
+    static void SetTitle(TDialog& d, const std::string& value) {
+        if (TForm* form = Window(d))
+            form->SetCaption(value);
+    }
+
+    // The find box or the replace box.
+    using TComboPart = TComboBox* TDialogControls::*;
+
+    static std::string Text(const TDialog& d, TComboPart combo) {
+        const TDialogControls* c = Live(d);
+        return c ? (c->*combo)->Text() : std::string();
+    }
+
+    static void SetText(TDialog& d, TComboPart combo, const std::string& value) {
+        if (const TDialogControls* c = Live(d))
+            (c->*combo)->SetText(value);
+    }
+
+    static int32_t ItemIndex(const TDialog& d, TComboPart combo) {
+        const TDialogControls* c = Live(d);
+        return c ? (c->*combo)->ItemIndex() : NoItem;
+    }
+
+    static void SetItemIndex(TDialog& d, TComboPart combo, int32_t value) {
+        if (const TDialogControls* c = Live(d))
+            (c->*combo)->SetItemIndex(value);
+    }
+
+    static TStrings* Items(const TDialog& d, TComboPart combo) {
+        const TDialogControls* c = Live(d);
+        return c ? &(c->*combo)->Items() : nullptr;
+    }
+
+    static bool Direction(const TDialog& d) {
+        const TDialogControls* c = Live(d);
+        return !c || c->DirectionGroup->ItemIndex() != UpItem;
+    }
 
     static void SetDirection(TDialog& d, bool value) {
+        const TDialogControls* c = Live(d);
+        if (!c)
+            return;
         // A new value fires the event twice: once through the group, once here.
-        d.DirectionGroup->SetItemIndex(value ? DownItem : UpItem);
+        c->DirectionGroup->SetItemIndex(value ? DownItem : UpItem);
         d.DoChangeDirection();
     }
 
+    static bool Division(const TDialog& d) {
+        const TDialogControls* c = Live(d);
+        return !c || c->CaseCheck->Checked();
+    }
+
     static void SetDivision(TDialog& d, bool value) {
+        const TDialogControls* c = Live(d);
+        if (!c)
+            return;
         // A new value fires the event twice: once through the check box, once here.
-        d.CaseCheck->SetChecked(value);
+        c->CaseCheck->SetChecked(value);
         d.DoChangeDivision();
     }
 
     static void SetEOption(TDialog& d, bool value) {
         d.FEOption = value;
-        d.EnterAddCheck->SetChecked(value);
+        if (const TDialogControls* c = Live(d))
+            c->EnterAddCheck->SetChecked(value);
     }
 
     static void SetFOption(TDialog& d, bool value) {
         d.FFOption = value;
-        d.FindAddCheck->SetChecked(value);
+        if (const TDialogControls* c = Live(d))
+            c->FindAddCheck->SetChecked(value);
     }
 
-    static int32_t Size(const TDialog& d) { return DialogFontSize(*d.DialogForm); }
+    static int32_t Size(const TDialog& d) {
+        TForm* form = Window(d);
+        return form ? DialogFontSize(*form) : DefaultDialogSize;
+    }
 
     // A size outside the range is ignored.
     static void SetSize(TDialog& d, int32_t value, const TDialogLayout& layout) {
-        if (value < MinDialogSize || value > MaxDialogSize)
+        const TDialogControls* c = Live(d);
+        if (!c || value < MinDialogSize || value > MaxDialogSize)
             return;
-        d.DialogForm->Font().SetHeight(-value);
-        Arrange(d, layout);
+        c->DialogForm->Font().SetHeight(-value);
+        Arrange(*c, layout);
     }
 
 private:
+    // What an item index reads when no item is selected.
+    static constexpr int32_t NoItem = -1;
+
+    static TForm* Window(const TDialog& d) { return d.FControls->DialogForm.Get(); }
+
+    // The controls, while the window that owns them is there.
+    static const TDialogControls* Live(const TDialog& d) { return Window(d) ? d.FControls.get() : nullptr; }
+
+    // The client size and every control's bounds, scaled to the window's font.
+    static void Arrange(const TDialogControls& c, const TDialogLayout& layout) {
+        const int32_t s = DialogFontSize(*c.DialogForm);
+        SetScaledClientSize(*c.DialogForm, layout.Client, s);
+        for (const TLayoutRow& row : layout.Rows)
+            SetScaledBounds(*Control(c, row.Part), row.Bounds, s);
+    }
+
     static void Wire(TDialog& d) {
-        d.FindCombo->OnKeyDown = [&d](TObject*, uint16_t& Key, TShiftState) {
+        const TDialogControls& c = *d.FControls;
+        c.FindCombo->OnKeyDown = [&d, &c](TObject*, uint16_t& Key, TShiftState) {
             // Enter with any modifiers; the key goes on unchanged.
-            if (Key != VK_RETURN || d.FindCombo->Text().empty())
+            if (Key != VK_RETURN || c.FindCombo->Text().empty())
                 return;
             if (d.FEOption)
-                AddToHistory(*d.FindCombo);
+                AddToHistory(*c.FindCombo);
             d.DoFind();
         };
-        d.FindCombo->OnChange = [&d](TObject*) { d.DoChangeFindText(); };
-        d.FindItems = &d.FindCombo->Items();
+        c.FindCombo->OnChange = [&d](TObject*) { d.DoChangeFindText(); };
         if constexpr (ForReplace) {
-            d.ReplaceCombo->OnKeyDown = [&d](TObject*, uint16_t& Key, TShiftState) {
+            c.ReplaceCombo->OnKeyDown = [&d, &c](TObject*, uint16_t& Key, TShiftState) {
                 // Only the history; replacing is the buttons' work.
-                if (d.FEOption && Key == VK_RETURN && !d.ReplaceCombo->Text().empty())
-                    AddToHistory(*d.ReplaceCombo);
+                if (d.FEOption && Key == VK_RETURN && !c.ReplaceCombo->Text().empty())
+                    AddToHistory(*c.ReplaceCombo);
             };
-            d.ReplaceCombo->OnChange = [&d](TObject*) { d.DoChangeReplaceText(); };
-            d.ReplaceItems = &d.ReplaceCombo->Items();
+            c.ReplaceCombo->OnChange = [&d](TObject*) { d.DoChangeReplaceText(); };
         }
-        d.CaseCheck->OnClick = [&d](TObject*) { d.DoChangeDivision(); };
-        d.EnterAddCheck->OnClick = [&d](TObject*) { d.FEOption = d.EnterAddCheck->Checked(); };
-        d.FindAddCheck->OnClick = [&d](TObject*) { d.FFOption = d.FindAddCheck->Checked(); };
-        d.DirectionGroup->OnClick = [&d](TObject*) { d.DoChangeDirection(); };
-        d.FindNextButton->OnClick = [&d](TObject*) {
+        c.CaseCheck->OnClick = [&d](TObject*) { d.DoChangeDivision(); };
+        c.EnterAddCheck->OnClick = [&d, &c](TObject*) { d.FEOption = c.EnterAddCheck->Checked(); };
+        c.FindAddCheck->OnClick = [&d, &c](TObject*) { d.FFOption = c.FindAddCheck->Checked(); };
+        c.DirectionGroup->OnClick = [&d](TObject*) { d.DoChangeDirection(); };
+        c.FindNextButton->OnClick = [&d, &c](TObject*) {
             // Unlike Enter, this path adds even an empty text.
             if (d.FFOption)
-                AddToHistory(*d.FindCombo);
+                AddToHistory(*c.FindCombo);
             d.DoFind();
         };
         if constexpr (ForReplace) {
-            d.ReplaceNextButton->OnClick = [&d](TObject*) { d.DoReplaceFind(); };
-            d.ReplaceAllButton->OnClick = [&d](TObject*) { d.DoReplaceAll(); };
+            c.ReplaceNextButton->OnClick = [&d](TObject*) { d.DoReplaceFind(); };
+            c.ReplaceAllButton->OnClick = [&d](TObject*) { d.DoReplaceAll(); };
         }
-        d.CancelButton->OnClick = [&d](TObject*) { d.DialogForm->Close(); };
-        d.DeleteButton->OnClick = [&d](TObject*) { DeleteHistoryEntry(HistoryTarget(d)); };
-        d.ClearButton->OnClick = [&d](TObject*) { ClearHistory(HistoryTarget(d)); };
-        d.DialogForm->OnShow = [&d](TObject*) {
+        c.CancelButton->OnClick = [&c](TObject*) { c.DialogForm->Close(); };
+        c.DeleteButton->OnClick = [&c](TObject*) { DeleteHistoryEntry(HistoryTarget(c)); };
+        c.ClearButton->OnClick = [&c](TObject*) { ClearHistory(HistoryTarget(c)); };
+        c.DialogForm->OnShow = [&d, &c](TObject*) {
             d.DoShow();
-            d.FindCombo->SetFocus();
+            c.FindCombo->SetFocus();
         };
-        d.DialogForm->OnClose = [&d](TObject*, TCloseAction& Action) { d.DoClose(Action); };
+        c.DialogForm->OnClose = [&d](TObject*, TCloseAction& Action) { d.DoClose(Action); };
     }
 
     // The combo box that Delete and Clear act on: in the replace dialog the
     // replace box when it has the focus.
-    static TComboBox& HistoryTarget(const TDialog& d) {
-        if constexpr (ForReplace) {
-            if (d.ReplaceCombo->Focused())
-                return *d.ReplaceCombo;
-        }
-        return *d.FindCombo;
+    static TComboBox& HistoryTarget(const TDialogControls& c) {
+        if (c.ReplaceCombo && c.ReplaceCombo->Focused())
+            return *c.ReplaceCombo;
+        return *c.FindCombo;
     }
 
-    // The control a layout row names; the replace dialog's own parts exist
-    // only there.
-    static TControl* Control(const TDialog& d, TDialogPart part) {
+    // The control a layout row names.
+    static TControl* Control(const TDialogControls& c, TDialogPart part) {
         switch (part) {
         case TDialogPart::FindLabel:
-            return d.FindLabel;
+            return c.FindLabel;
         case TDialogPart::FindCombo:
-            return d.FindCombo;
+            return c.FindCombo;
         case TDialogPart::ReplaceLabel:
-            if constexpr (ForReplace)
-                return d.ReplaceLabel;
-            break;
+            return c.ReplaceLabel;
         case TDialogPart::ReplaceCombo:
-            if constexpr (ForReplace)
-                return d.ReplaceCombo;
-            break;
+            return c.ReplaceCombo;
         case TDialogPart::CaseCheck:
-            return d.CaseCheck;
+            return c.CaseCheck;
         case TDialogPart::EnterAddCheck:
-            return d.EnterAddCheck;
+            return c.EnterAddCheck;
         case TDialogPart::FindAddCheck:
-            return d.FindAddCheck;
+            return c.FindAddCheck;
         case TDialogPart::DirectionGroup:
-            return d.DirectionGroup;
+            return c.DirectionGroup;
         case TDialogPart::FindNextButton:
-            return d.FindNextButton;
+            return c.FindNextButton;
         case TDialogPart::ReplaceNextButton:
-            if constexpr (ForReplace)
-                return d.ReplaceNextButton;
-            break;
+            return c.ReplaceNextButton;
         case TDialogPart::ReplaceAllButton:
-            if constexpr (ForReplace)
-                return d.ReplaceAllButton;
-            break;
+            return c.ReplaceAllButton;
         case TDialogPart::CancelButton:
-            return d.CancelButton;
+            return c.CancelButton;
         case TDialogPart::DeleteButton:
-            return d.DeleteButton;
+            return c.DeleteButton;
         case TDialogPart::ClearButton:
-            return d.ClearButton;
+            return c.ClearButton;
         }
         return nullptr;
     }

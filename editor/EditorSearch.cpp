@@ -1,5 +1,6 @@
 #include "editor/EditorSearch.h"
 
+#include "components/DialogControls_p.h"
 #include "components/FindDialog.h"
 #include "components/ReplaceDialog.h"
 #include "editor/EditorCodec_p.h"
@@ -124,8 +125,8 @@ struct EditorSearch::Private {
         if (editor)
             QObject::connect(editor, &QObject::destroyed, q, [this] { EditorGone(); });
         // Their windows belong to the editor's window: above it, gone with it.
-        Find->DialogForm->SetOwnerWidget(editor);
-        Replace->DialogForm->SetOwnerWidget(editor);
+        Controls(*Find).DialogForm->SetOwnerWidget(editor);
+        Controls(*Replace).DialogForm->SetOwnerWidget(editor);
         Find->SetFindItemIndex(-1);
         Replace->SetFindItemIndex(-1);
         Replace->SetReplaceItemIndex(-1);
@@ -137,8 +138,8 @@ struct EditorSearch::Private {
     ~Private() {
         Handlers->BindingGone = true;
         if (Handlers->Running > 0) {
-            DeleteLater(Find->DialogForm);
-            DeleteLater(Replace->DialogForm);
+            DeleteLater(Controls(*Find).DialogForm);
+            DeleteLater(Controls(*Replace).DialogForm);
             QMetaObject::invokeMethod(
                 qApp, [root = std::shared_ptr<TComponent>(std::move(Root))] {}, Qt::QueuedConnection);
         }
@@ -170,10 +171,10 @@ struct EditorSearch::Private {
     void BindFindDialog() {
         Find->OnShow = Handler([this] {
             Replace->Close();
-            TakeHistory(*Find->FindItems, *Replace->FindItems, false);
+            TakeHistory(*Find->FindItems(), *Replace->FindItems(), false);
             PickFindText();
             Find->SetFindText(Driver.SearchString);
-            Place(*Find->DialogForm);
+            Place(*Controls(*Find).DialogForm);
         });
         Find->OnFind = Handler([this] { Search(Find->Direction()); });
         Find->OnChangeFindText = Handler([this] { SetFindText(AsEditorBytes(Find->FindText())); });
@@ -188,12 +189,12 @@ struct EditorSearch::Private {
     void BindReplaceDialog() {
         Replace->OnShow = Handler([this] {
             Find->Close();
-            TakeHistory(*Replace->FindItems, *Find->FindItems, true);
+            TakeHistory(*Replace->FindItems(), *Find->FindItems(), true);
             PickFindText();
             Replace->SetFindText(Driver.SearchString);
             if (Replace->ReplaceText().empty())
                 Replace->SetReplaceText(Driver.SearchString);
-            Place(*Replace->DialogForm);
+            Place(*Controls(*Replace).DialogForm);
         });
         Replace->OnFind = Handler([this] { Search(Replace->Direction()); });
         Replace->OnReplaceFind = Handler([this] { Q->replaceAndFindNext(); });
@@ -208,7 +209,7 @@ struct EditorSearch::Private {
     }
 
     // Whether the dialogs' windows, and so their controls, are still there.
-    bool HasDialogs() const { return Find->DialogForm && Replace->DialogForm; }
+    bool HasDialogs() const { return Controls(*Find).DialogForm && Controls(*Replace).DialogForm; }
     // Whether there is an editor to work on, with its dialogs.
     bool Ready() const { return Editor && HasDialogs(); }
 
@@ -221,12 +222,12 @@ struct EditorSearch::Private {
         KeptMatchCase = Find->Division();
         KeptHistory = HistoryItems().Items();
         if (Handlers->Running > 0) {
-            DeleteLater(Find->DialogForm);
-            DeleteLater(Replace->DialogForm);
+            DeleteLater(Controls(*Find).DialogForm);
+            DeleteLater(Controls(*Replace).DialogForm);
         }
     }
 
-    const TStrings& HistoryItems() const { return ReplaceUsedLast ? *Replace->FindItems : *Find->FindItems; }
+    const TStrings& HistoryItems() const { return ReplaceUsedLast ? *Replace->FindItems() : *Find->FindItems(); }
 
     bool MatchCase() const { return HasDialogs() ? Find->Division() : KeptMatchCase; }
 
@@ -403,9 +404,9 @@ void EditorSearch::setFindHistory(const QStringList& history) {
         d->KeptHistory = entries;
         return;
     }
-    d->Find->FindItems->Assign(entries);
-    d->Replace->FindItems->Assign(entries);
-    d->Replace->ReplaceItems->Assign(entries);
+    d->Find->FindItems()->Assign(entries);
+    d->Replace->FindItems()->Assign(entries);
+    d->Replace->ReplaceItems()->Assign(entries);
 }
 
 bool EditorSearch::findNext() {

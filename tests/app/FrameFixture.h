@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/Frame.h"
+#include "components/DialogControls_p.h"
 #include "components/FindDialog.h"
 #include "components/ReplaceDialog.h"
 #include "platform/Application.h"

@@ -26,9 +26,9 @@ protected:
         Click(Form->Button1);
         TFindDialogBox& dialog = *Form->FindDialogBox1;
         if (!dialog.FOption())
-            ClickIndicator(dialog.FindAddCheck->Widget());
-        Type(dialog.FindCombo->EditWidget(), cp932);
-        Click(dialog.FindNextButton);
+            ClickIndicator(Controls(dialog).FindAddCheck->Widget());
+        Type(Controls(dialog).FindCombo->EditWidget(), cp932);
+        Click(Controls(dialog).FindNextButton);
     }
 
     // Closes the main window as its close button would.
@@ -47,16 +47,16 @@ TEST_F(FrameFormTest, StartsWithTheTextAndTheHistoryFromTheProgramFolder) {
 
     EXPECT_EQ(Form->Memo1->Text(), "one\r\ntwo\r\nthree");
     const std::vector<std::string> history{"first", "", "third"};
-    EXPECT_EQ(Entries(Form->FindDialogBox1->FindItems), history);
-    EXPECT_EQ(Entries(Form->ReplaceDialogBox1->FindItems), history);
-    EXPECT_EQ(Entries(Form->ReplaceDialogBox1->ReplaceItems), history);
+    EXPECT_EQ(Entries(Form->FindDialogBox1->FindItems()), history);
+    EXPECT_EQ(Entries(Form->ReplaceDialogBox1->FindItems()), history);
+    EXPECT_EQ(Entries(Form->ReplaceDialogBox1->ReplaceItems()), history);
     EXPECT_EQ(Form->Edit1->Text(), "String");
     EXPECT_EQ(TFrameFormProbe::SearchString(*Form), "String");
     EXPECT_EQ(Form->Edit2->Text(), "12");
     EXPECT_EQ(Caption(), PlainCaption());
     EXPECT_TRUE(Errors.empty());
-    EXPECT_FALSE(Form->FindDialogBox1->DialogForm->Visible());
-    EXPECT_FALSE(Form->ReplaceDialogBox1->DialogForm->Visible());
+    EXPECT_FALSE(Controls(*Form->FindDialogBox1).DialogForm->Visible());
+    EXPECT_FALSE(Controls(*Form->ReplaceDialogBox1).DialogForm->Visible());
 }
 
 TEST_F(FrameFormTest, ShowsItsControlsInPlaceWithTheirFontsAndNames) {
@@ -124,10 +124,10 @@ TEST_F(FrameFormTest, TheCloseWritesTheFindHistoryWithCrLf) {
     AddToFindHistory(Cp932(u8"ソフト"));
     // The replace dialog's lists are not kept.
     Click(Form->Button2);
-    ClickIndicator(Form->ReplaceDialogBox1->FindAddCheck->Widget());
-    Type(Form->ReplaceDialogBox1->FindCombo->EditWidget(), "lost");
-    Click(Form->ReplaceDialogBox1->FindNextButton);
-    ASSERT_EQ(Form->ReplaceDialogBox1->FindItems->Strings(0), "lost");
+    ClickIndicator(Controls(*Form->ReplaceDialogBox1).FindAddCheck->Widget());
+    Type(Controls(*Form->ReplaceDialogBox1).FindCombo->EditWidget(), "lost");
+    Click(Controls(*Form->ReplaceDialogBox1).FindNextButton);
+    ASSERT_EQ(Form->ReplaceDialogBox1->FindItems()->Strings(0), "lost");
 
     CloseWindow();
     EXPECT_FALSE(Form->Visible());
@@ -139,8 +139,8 @@ TEST_F(FrameFormTest, WithoutEitherFileTheCloseCreatesOnlyTheHistory) {
     Start();
     EXPECT_EQ(Errors, std::vector<std::string>{OpenError("Readme.txt")});
     EXPECT_EQ(Form->Memo1->Text(), "Memo1");
-    EXPECT_EQ(Form->FindDialogBox1->FindItems->Count(), 0);
-    EXPECT_EQ(Form->ReplaceDialogBox1->ReplaceItems->Count(), 0);
+    EXPECT_EQ(Form->FindDialogBox1->FindItems()->Count(), 0);
+    EXPECT_EQ(Form->ReplaceDialogBox1->ReplaceItems()->Count(), 0);
     EXPECT_EQ(Form->Edit1->Text(), "String");
 
     CloseWindow();
@@ -152,7 +152,7 @@ TEST_F(FrameFormTest, WithoutTheTextFileAHistoryThatWasNotReadIsKept) {
     WriteFile("Find.txt", "keep\r\nthis\r\n");
     Start();
     EXPECT_EQ(Errors, std::vector<std::string>{OpenError("Readme.txt")});
-    EXPECT_EQ(Form->FindDialogBox1->FindItems->Count(), 0);
+    EXPECT_EQ(Form->FindDialogBox1->FindItems()->Count(), 0);
     AddToFindHistory("new");
 
     CloseWindow();
@@ -166,8 +166,8 @@ TEST_F(FrameFormTest, WithoutTheHistoryFileSearchesRunBothWaysAndTheCloseCreates
     Start();
     EXPECT_EQ(Errors, std::vector<std::string>{OpenError("Find.txt")});
     EXPECT_EQ(Form->Memo1->Text(), "a String");
-    EXPECT_EQ(Form->FindDialogBox1->FindItems->Count(), 0);
-    EXPECT_EQ(Form->ReplaceDialogBox1->FindItems->Count(), 0);
+    EXPECT_EQ(Form->FindDialogBox1->FindItems()->Count(), 0);
+    EXPECT_EQ(Form->ReplaceDialogBox1->FindItems()->Count(), 0);
 
     // The failed start-up left no failed search behind: up runs too.
     Click(Form->Button3);
@@ -185,7 +185,7 @@ TEST_F(FrameFormTest, AHistoryThatCouldNotBeReadIsNotOverwritten) {
     WriteFile("Find.txt/inside", "kept");
     Start();
     EXPECT_EQ(Errors, std::vector<std::string>{OpenError("Find.txt")});
-    EXPECT_EQ(Form->FindDialogBox1->FindItems->Count(), 0);
+    EXPECT_EQ(Form->FindDialogBox1->FindItems()->Count(), 0);
     AddToFindHistory("new");
 
     CloseWindow();
@@ -212,8 +212,8 @@ TEST_F(FrameFormTest, AFailedWriteIsReportedAndTheWindowStillCloses) {
 
 TEST_F(FrameFormTest, OpeningOneDialogClosesTheOtherAndPlacesItAtTheCentre) {
     StartWithText("word here");
-    TForm& find = *Form->FindDialogBox1->DialogForm;
-    TForm& replace = *Form->ReplaceDialogBox1->DialogForm;
+    TForm& find = *Controls(*Form->FindDialogBox1).DialogForm;
+    TForm& replace = *Controls(*Form->ReplaceDialogBox1).DialogForm;
 
     Click(Form->Button1);
     EXPECT_TRUE(find.Visible());
@@ -241,15 +241,15 @@ TEST_F(FrameFormTest, TheDialogSizeComesFromEdit2AndItsArrows) {
     EXPECT_EQ(Form->FindDialogBox1->Size(), 15);
 
     // Opening it again applies the size and keeps the dialog's text and place.
-    Type(Form->FindDialogBox1->FindCombo->EditWidget(), "typed");
+    Type(Controls(*Form->FindDialogBox1).FindCombo->EditWidget(), "typed");
     Form->FindDialogBox1->SetPosition(TPoint{10, 20});
     QTest::mouseClick(Form->UpDown2->UpArrow(), Qt::LeftButton);
     EXPECT_EQ(Form->Edit2->Text(), "16");
     Click(Form->Button1);
     EXPECT_EQ(Form->FindDialogBox1->Size(), 16);
     EXPECT_EQ(Form->FindDialogBox1->FindText(), "typed");
-    EXPECT_EQ(Form->FindDialogBox1->DialogForm->Left(), 10);
-    EXPECT_EQ(Form->FindDialogBox1->DialogForm->Top(), 20);
+    EXPECT_EQ(Controls(*Form->FindDialogBox1).DialogForm->Left(), 10);
+    EXPECT_EQ(Controls(*Form->FindDialogBox1).DialogForm->Top(), 20);
 
     // Text that is no valid size leaves the last valid one.
     for (const std::string text : {"25", "abc", "9", ""}) {
@@ -269,19 +269,19 @@ TEST_F(FrameFormTest, FindNextSearchesForWhicheverTextChangedLast) {
     StartWithText("aaa bbb aaa");
     Click(Form->Button2);
     TReplaceDialogBox& dialog = *Form->ReplaceDialogBox1;
-    Type(dialog.FindCombo->EditWidget(), "aaa");
+    Type(Controls(dialog).FindCombo->EditWidget(), "aaa");
     EXPECT_EQ(Form->Edit1->Text(), "aaa");
-    Type(dialog.ReplaceCombo->EditWidget(), "X");
+    Type(Controls(dialog).ReplaceCombo->EditWidget(), "X");
     Type(Form->Edit1->Widget(), "bbb");
     EXPECT_EQ(dialog.FindText(), "aaa");
 
-    Click(dialog.FindNextButton);
+    Click(Controls(dialog).FindNextButton);
     EXPECT_EQ(Form->Memo1->SelStart(), 4);
     EXPECT_EQ(Form->Memo1->SelText(), "bbb");
 
     // Replacing uses the dialog's find text; the search after it, Edit1's.
     Form->Memo1->SetSelStart(8);
-    Click(dialog.ReplaceNextButton);
+    Click(Controls(dialog).ReplaceNextButton);
     EXPECT_EQ(Form->Memo1->Text(), "aaa bbb X");
     EXPECT_EQ(Caption(), NotFoundCaption());
 }

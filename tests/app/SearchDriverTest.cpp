@@ -99,21 +99,21 @@ TEST_F(SearchDriverTest, AFailedSearchIsSkippedUntilADialogOptionChanges) {
 
     // The case option in the find dialog sets the restart point at the selection's start.
     Click(Form->Button1);
-    Type(Form->FindDialogBox1->FindCombo->EditWidget(), "ABC");
+    Type(Controls(*Form->FindDialogBox1).FindCombo->EditWidget(), "ABC");
     SetSelection(4, 2);
-    ClickIndicator(Form->FindDialogBox1->CaseCheck->Widget());
+    ClickIndicator(Controls(*Form->FindDialogBox1).CaseCheck->Widget());
     EXPECT_EQ(TFrameFormProbe::FoundPos(*Form), 4);
     EXPECT_EQ(Form->Memo1->SelLength(), 0);
-    Expect(Form->FindDialogBox1->FindNextButton, {4, 3, FoundCaption(1, 5)});
-    Expect(Form->FindDialogBox1->FindNextButton, {4, 0, NotFoundCaption()});
+    Expect(Controls(*Form->FindDialogBox1).FindNextButton, {4, 3, FoundCaption(1, 5)});
+    Expect(Controls(*Form->FindDialogBox1).FindNextButton, {4, 0, NotFoundCaption()});
 
     // So does the direction, here in the replace dialog.
     Click(Form->Button2);
-    ClickIndicator(Form->ReplaceDialogBox1->DirectionGroup->ItemWidget(0));
+    ClickIndicator(Controls(*Form->ReplaceDialogBox1).DirectionGroup->ItemWidget(0));
     EXPECT_EQ(TFrameFormProbe::FoundPos(*Form), 4);
-    Type(Form->ReplaceDialogBox1->FindCombo->EditWidget(), "abc");
-    Expect(Form->ReplaceDialogBox1->FindNextButton, {4, 3, FoundCaption(1, 5)});
-    Expect(Form->ReplaceDialogBox1->FindNextButton, {0, 3, FoundCaption(1, 1)});
+    Type(Controls(*Form->ReplaceDialogBox1).FindCombo->EditWidget(), "abc");
+    Expect(Controls(*Form->ReplaceDialogBox1).FindNextButton, {4, 3, FoundCaption(1, 5)});
+    Expect(Controls(*Form->ReplaceDialogBox1).FindNextButton, {0, 3, FoundCaption(1, 1)});
 }
 
 TEST_F(SearchDriverTest, HitsOnTheSecondByteOfACharacterAreSkipped) {
@@ -135,8 +135,8 @@ TEST_F(SearchDriverTest, HitsOnTheSecondByteOfACharacterAreSkipped) {
         SCOPED_TRACE(Cp932ToUtf8(row.Text) + (row.Down ? " down" : " up"));
         StartWithText(row.Text);
         Click(Form->Button1);
-        Type(Form->FindDialogBox1->FindCombo->EditWidget(), "R");
-        ClickIndicator(Form->FindDialogBox1->CaseCheck->Widget());
+        Type(Controls(*Form->FindDialogBox1).FindCombo->EditWidget(), "R");
+        ClickIndicator(Controls(*Form->FindDialogBox1).CaseCheck->Widget());
         ASSERT_FALSE(Form->FindDialogBox1->Division());
         Form->Memo1->SetSelStart(row.Down ? 0 : Form->Memo1->TextLength());
         Expect(row.Down ? Form->Button4 : Form->Button3, row.Expected);
@@ -242,14 +242,14 @@ TEST_F(SearchDriverTest, ReplaceAndFindNextReplacesTheOccurrenceAtTheCaretThenSe
         StartWithText(row.Text);
         Click(Form->Button2);
         TReplaceDialogBox& dialog = *Form->ReplaceDialogBox1;
-        Type(dialog.FindCombo->EditWidget(), row.Find);
-        Type(dialog.ReplaceCombo->EditWidget(), row.Replace);
+        Type(Controls(dialog).FindCombo->EditWidget(), row.Find);
+        Type(Controls(dialog).ReplaceCombo->EditWidget(), row.Replace);
         if (!row.Down)
-            ClickIndicator(dialog.DirectionGroup->ItemWidget(0));
+            ClickIndicator(Controls(dialog).DirectionGroup->ItemWidget(0));
         if (!row.MatchCase)
-            ClickIndicator(dialog.CaseCheck->Widget());
+            ClickIndicator(Controls(dialog).CaseCheck->Widget());
         SetSelection(row.SelStart, row.SelLength);
-        Expect(dialog.ReplaceNextButton, row.Expected);
+        Expect(Controls(dialog).ReplaceNextButton, row.Expected);
         EXPECT_EQ(Form->Memo1->Text(), row.ExpectedText);
     }
 }
@@ -274,10 +274,10 @@ TEST_F(SearchDriverTest, ReplaceAllReportsTheCountAndKeepsTheCaretInTheText) {
         SCOPED_TRACE(row.Name);
         StartWithText(row.Text);
         Click(Form->Button2);
-        Type(Form->ReplaceDialogBox1->FindCombo->EditWidget(), row.Find);
-        Type(Form->ReplaceDialogBox1->ReplaceCombo->EditWidget(), row.Replace);
+        Type(Controls(*Form->ReplaceDialogBox1).FindCombo->EditWidget(), row.Find);
+        Type(Controls(*Form->ReplaceDialogBox1).ReplaceCombo->EditWidget(), row.Replace);
         SetSelection(row.SelStart, row.SelLength);
-        Expect(Form->ReplaceDialogBox1->ReplaceAllButton, row.Expected);
+        Expect(Controls(*Form->ReplaceDialogBox1).ReplaceAllButton, row.Expected);
         EXPECT_EQ(Form->Memo1->Text(), row.ExpectedText);
     }
 }
@@ -290,13 +290,13 @@ TEST_F(SearchDriverTest, ReplaceAllPassesOverHitsOnTheSecondByteOfACharacter) {
         StartWithText(Cp932(u8"ビール beer"));
         Click(Form->Button2);
         TReplaceDialogBox& dialog = *Form->ReplaceDialogBox1;
-        Type(dialog.FindCombo->EditWidget(), matchCase ? "r" : "R");
-        Type(dialog.ReplaceCombo->EditWidget(), "R");
+        Type(Controls(dialog).FindCombo->EditWidget(), matchCase ? "r" : "R");
+        Type(Controls(dialog).ReplaceCombo->EditWidget(), "R");
         if (!matchCase)
-            ClickIndicator(dialog.CaseCheck->Widget());
+            ClickIndicator(Controls(dialog).CaseCheck->Widget());
         ASSERT_EQ(dialog.Division(), matchCase);
         Form->Memo1->SetSelStart(0);
-        Expect(dialog.ReplaceAllButton, {0, 0, ReplacedCaption(1)});
+        Expect(Controls(dialog).ReplaceAllButton, {0, 0, ReplacedCaption(1)});
         EXPECT_EQ(Cp932ToUtf8(Form->Memo1->Text()), U8(u8"ビール beeR"));
     }
 }
@@ -304,16 +304,16 @@ TEST_F(SearchDriverTest, ReplaceAllPassesOverHitsOnTheSecondByteOfACharacter) {
 TEST_F(SearchDriverTest, CtrlZUndoesAReplaceAndAReplaceAllInOneStepEach) {
     StartWithText("one two one\r\none");
     Click(Form->Button2);
-    Type(Form->ReplaceDialogBox1->FindCombo->EditWidget(), "one");
-    Type(Form->ReplaceDialogBox1->ReplaceCombo->EditWidget(), "1");
-    Click(Form->ReplaceDialogBox1->ReplaceAllButton);
+    Type(Controls(*Form->ReplaceDialogBox1).FindCombo->EditWidget(), "one");
+    Type(Controls(*Form->ReplaceDialogBox1).ReplaceCombo->EditWidget(), "1");
+    Click(Controls(*Form->ReplaceDialogBox1).ReplaceAllButton);
     ASSERT_EQ(Form->Memo1->Text(), "1 two 1\r\n1");
 
     PressCtrlZ(Form->Memo1->Widget());
     EXPECT_EQ(Form->Memo1->Text(), "one two one\r\none");
 
     Form->Memo1->SetSelStart(8);
-    Click(Form->ReplaceDialogBox1->ReplaceNextButton);
+    Click(Controls(*Form->ReplaceDialogBox1).ReplaceNextButton);
     ASSERT_EQ(Form->Memo1->Text(), "one two 1\r\none");
     PressCtrlZ(Form->Memo1->Widget());
     EXPECT_EQ(Form->Memo1->Text(), "one two one\r\none");

@@ -3,6 +3,7 @@
 // and key events.
 #pragma once
 
+#include "components/DialogControls_p.h"
 #include "components/FindDialog.h"
 #include "components/ReplaceDialog.h"
 
@@ -178,9 +179,9 @@ protected:
     // Opens the dialog as the owner does and forgets the OnShow line.
     void Open() {
         Dialog->Execute();
-        ActivateShownWindow(Dialog->DialogForm);
-        ASSERT_TRUE(Dialog->DialogForm->Visible());
-        ASSERT_TRUE(Dialog->FindCombo->Focused());
+        ActivateShownWindow(Controls(*Dialog).DialogForm);
+        ASSERT_TRUE(Controls(*Dialog).DialogForm->Visible());
+        ASSERT_TRUE(Controls(*Dialog).FindCombo->Focused());
         Log.Take();
     }
 

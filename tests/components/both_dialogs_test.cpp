@@ -3,6 +3,7 @@
 // in the find box, showing and closing, and the component's lifetime.
 #include "DialogTestSupport.h"
 
+#include "components/DialogSize.h"
 #include "platform/Application.h"
 
 #include <QGuiApplication>
@@ -19,20 +20,21 @@ TYPED_TEST_SUITE(BothDialogs, DialogTypes);
 
 TYPED_TEST(BothDialogs, StartsHiddenWithItsDefaultsAndFiresNothing) {
     auto* d = this->Dialog;
-    EXPECT_FALSE(d->DialogForm->Visible());
-    EXPECT_EQ(d->DialogForm->Owner(), Application);
+    const TDialogControls& c = Controls(*d);
+    EXPECT_FALSE(c.DialogForm->Visible());
+    EXPECT_EQ(c.DialogForm->Owner(), Application);
     EXPECT_TRUE(d->Division());
     EXPECT_TRUE(d->Direction());
     EXPECT_FALSE(d->EOption());
     EXPECT_FALSE(d->FOption());
-    EXPECT_FALSE(d->EnterAddCheck->Checked());
-    EXPECT_FALSE(d->FindAddCheck->Checked());
+    EXPECT_FALSE(c.EnterAddCheck->Checked());
+    EXPECT_FALSE(c.FindAddCheck->Checked());
     EXPECT_EQ(d->Size(), 12);
     EXPECT_EQ(d->FindText(), "");
     EXPECT_EQ(d->FindItemIndex(), -1);
-    EXPECT_EQ(d->FindItems, &d->FindCombo->Items());
-    EXPECT_EQ(d->FindItems->Count(), 0);
-    EXPECT_EQ(d->FindCombo->AccessibleName(), "検索文字列");
+    EXPECT_EQ(d->FindItems(), &c.FindCombo->Items());
+    EXPECT_EQ(d->FindItems()->Count(), 0);
+    EXPECT_EQ(c.FindCombo->AccessibleName(), "検索文字列");
     EXPECT_EQ(this->Log.Take(), "");
 }
 
@@ -66,7 +68,7 @@ TYPED_TEST(BothDialogs, PropertyAssignmentsFireAsStated) {
         TComponent owner(nullptr);
         auto* dialog = new TDialog(&owner);
         dialog->SetName(name);
-        dialog->FindItems->Assign({"p", "q"});
+        dialog->FindItems()->Assign({"p", "q"});
         TEventLog log;
         log.Attach(*dialog);
         c.assign(*dialog);
@@ -76,40 +78,42 @@ TYPED_TEST(BothDialogs, PropertyAssignmentsFireAsStated) {
 
 TYPED_TEST(BothDialogs, AssignedValuesReachTheControls) {
     auto* d = this->Dialog;
+    const TDialogControls& c = Controls(*d);
     d->SetDivision(false);
-    EXPECT_FALSE(d->CaseCheck->Checked());
+    EXPECT_FALSE(c.CaseCheck->Checked());
     d->SetDirection(false);
-    EXPECT_EQ(d->DirectionGroup->ItemIndex(), 0);
+    EXPECT_EQ(c.DirectionGroup->ItemIndex(), 0);
     EXPECT_FALSE(d->Direction());
     d->SetEOption(true);
-    EXPECT_TRUE(d->EnterAddCheck->Checked());
+    EXPECT_TRUE(c.EnterAddCheck->Checked());
     d->SetFOption(true);
-    EXPECT_TRUE(d->FindAddCheck->Checked());
-    d->FindItems->Assign({"p", "q"});
+    EXPECT_TRUE(c.FindAddCheck->Checked());
+    d->FindItems()->Assign({"p", "q"});
     d->SetFindItemIndex(1);
     EXPECT_EQ(d->FindText(), "q");
     d->SetFindText("zz");
     EXPECT_EQ(d->FindText(), "zz");
     d->SetTitle(Bytes("題"));
     EXPECT_EQ(d->Title(), Bytes("題"));
-    EXPECT_EQ(d->DialogForm->Caption(), Bytes("題"));
+    EXPECT_EQ(c.DialogForm->Caption(), Bytes("題"));
 }
 
 TYPED_TEST(BothDialogs, UserClicksOnOptionsFireOnceAndSetTheFlags) {
     auto* d = this->Dialog;
+    const TDialogControls& c = Controls(*d);
     this->Open();
     const std::string name = this->Name();
 
-    ClickCheck(d->CaseCheck);
+    ClickCheck(c.CaseCheck);
     EXPECT_FALSE(d->Division());
-    ClickRadio(d->DirectionGroup, 0);
+    ClickRadio(c.DirectionGroup, 0);
     EXPECT_FALSE(d->Direction());
-    ClickRadio(d->DirectionGroup, 0); // already selected: no change
-    ClickCheck(d->EnterAddCheck);
+    ClickRadio(c.DirectionGroup, 0); // already selected: no change
+    ClickCheck(c.EnterAddCheck);
     EXPECT_TRUE(d->EOption());
-    ClickCheck(d->FindAddCheck);
+    ClickCheck(c.FindAddCheck);
     EXPECT_TRUE(d->FOption());
-    ClickCheck(d->FindAddCheck);
+    ClickCheck(c.FindAddCheck);
     EXPECT_FALSE(d->FOption());
     EXPECT_EQ(this->Log.Take(),
               "OnChangeDivision Sender=" + name + "\nOnChangeDirection Sender=" + name + "\n");
@@ -117,11 +121,11 @@ TYPED_TEST(BothDialogs, UserClicksOnOptionsFireOnceAndSetTheFlags) {
 
 TYPED_TEST(BothDialogs, TypingAndPickingReportTheFindText) {
     auto* d = this->Dialog;
-    this->LoadHistory(d->FindCombo, {"p", "q"});
+    this->LoadHistory(Controls(*d).FindCombo, {"p", "q"});
     this->Open();
     const std::string name = this->Name();
 
-    TypeInto(d->FindCombo, "a検");
+    TypeInto(Controls(*d).FindCombo, "a検");
     PressKey(Qt::Key_Down); // picks an entry from the list
     EXPECT_EQ(this->Log.Take(), "OnChangeFindText Sender=" + name + " FindText=a\n" +
                                     "OnChangeFindText Sender=" + name + " FindText=a検\n" +
@@ -153,13 +157,13 @@ TYPED_TEST(BothDialogs, EnterAddsToTheHistoryWhenEOptionIsSet) {
     for (const auto& c : HistoryCases) {
         SCOPED_TRACE(c.what);
         auto* d = this->Dialog;
-        this->LoadHistory(d->FindCombo, c.before);
+        this->LoadHistory(Controls(*d).FindCombo, c.before);
         d->SetEOption(true);
         this->Open();
-        TypeInto(d->FindCombo, c.typed);
+        TypeInto(Controls(*d).FindCombo, c.typed);
         this->Log.Take();
         PressKey(Qt::Key_Return);
-        EXPECT_EQ(d->FindItems->Items(), BytesList(c.after));
+        EXPECT_EQ(d->FindItems()->Items(), BytesList(c.after));
         EXPECT_EQ(d->FindItemIndex(), 0);
         EXPECT_EQ(d->FindText(), Bytes(c.shown));
         EXPECT_EQ(this->Log.Take(), "OnFind Sender=" + this->Name() + " FindText=" + c.shown + "\n");
@@ -171,13 +175,13 @@ TYPED_TEST(BothDialogs, FindNextAddsToTheHistoryWhenFOptionIsSet) {
     for (const auto& c : HistoryCases) {
         SCOPED_TRACE(c.what);
         auto* d = this->Dialog;
-        this->LoadHistory(d->FindCombo, c.before);
+        this->LoadHistory(Controls(*d).FindCombo, c.before);
         d->SetFOption(true);
         this->Open();
-        TypeInto(d->FindCombo, c.typed);
+        TypeInto(Controls(*d).FindCombo, c.typed);
         this->Log.Take();
-        ClickButton(d->FindNextButton);
-        EXPECT_EQ(d->FindItems->Items(), BytesList(c.after));
+        ClickButton(Controls(*d).FindNextButton);
+        EXPECT_EQ(d->FindItems()->Items(), BytesList(c.after));
         EXPECT_EQ(d->FindText(), Bytes(c.shown));
         EXPECT_EQ(this->Log.Take(), "OnFind Sender=" + this->Name() + " FindText=" + c.shown + "\n");
         d->Hide();
@@ -202,15 +206,15 @@ TYPED_TEST(BothDialogs, EnterFiresOnFindWithAnyModifiersAndOnlyWithText) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto* d = this->Dialog;
-        this->LoadHistory(d->FindCombo, {"p"});
+        this->LoadHistory(Controls(*d).FindCombo, {"p"});
         this->Open();
-        TypeInto(d->FindCombo, c.typed);
+        TypeInto(Controls(*d).FindCombo, c.typed);
         if (*c.typed == '\0')
             PressKey(Qt::Key_Backspace);
         this->Log.Take();
         PressKey(c.key, c.modifiers);
         // EOption is off: the history stays as it was.
-        EXPECT_EQ(d->FindItems->Items(), BytesList({"p"}));
+        EXPECT_EQ(d->FindItems()->Items(), BytesList({"p"}));
         EXPECT_EQ(this->Log.Take(),
                   c.fires ? "OnFind Sender=" + this->Name() + " FindText=" + c.typed + "\n" : "");
         d->Hide();
@@ -219,24 +223,25 @@ TYPED_TEST(BothDialogs, EnterFiresOnFindWithAnyModifiersAndOnlyWithText) {
 
 TYPED_TEST(BothDialogs, EnterOnAnEmptyTextAddsNothingEvenWithEOption) {
     auto* d = this->Dialog;
-    this->LoadHistory(d->FindCombo, {"p"});
+    this->LoadHistory(Controls(*d).FindCombo, {"p"});
     d->SetEOption(true);
     this->Open();
     PressKey(Qt::Key_Return);
-    EXPECT_EQ(d->FindItems->Items(), BytesList({"p"}));
+    EXPECT_EQ(d->FindItems()->Items(), BytesList({"p"}));
     EXPECT_EQ(this->Log.Take(), "");
 }
 
 TYPED_TEST(BothDialogs, FindNextWithAnEmptyTextAddsAnEmptyEntryUnderFOption) {
     auto* d = this->Dialog;
-    this->LoadHistory(d->FindCombo, {"p"});
+    const TDialogControls& c = Controls(*d);
+    this->LoadHistory(c.FindCombo, {"p"});
     this->Open();
-    ClickButton(d->FindNextButton); // FOption off: the list stays
-    EXPECT_EQ(d->FindItems->Items(), BytesList({"p"}));
+    ClickButton(c.FindNextButton); // FOption off: the list stays
+    EXPECT_EQ(d->FindItems()->Items(), BytesList({"p"}));
     d->SetFOption(true);
-    ClickButton(d->FindNextButton);
-    ClickButton(d->FindNextButton); // the empty entry is on top already
-    EXPECT_EQ(d->FindItems->Items(), BytesList({"", "p"}));
+    ClickButton(c.FindNextButton);
+    ClickButton(c.FindNextButton); // the empty entry is on top already
+    EXPECT_EQ(d->FindItems()->Items(), BytesList({"", "p"}));
     const std::string line = "OnFind Sender=" + this->Name() + " FindText=\n";
     EXPECT_EQ(this->Log.Take(), line + line + line);
 }
@@ -267,14 +272,14 @@ TYPED_TEST(BothDialogs, DeleteRemovesTheSelectedOrMatchingEntry) {
     for (const auto& c : DeleteCases) {
         SCOPED_TRACE(c.what);
         auto* d = this->Dialog;
-        this->LoadHistory(d->FindCombo, c.before);
+        this->LoadHistory(Controls(*d).FindCombo, c.before);
         this->Open();
         if (c.selected >= 0)
             d->SetFindItemIndex(c.selected);
         else
             d->SetFindText(Bytes(c.text));
-        ClickButton(d->DeleteButton);
-        EXPECT_EQ(d->FindItems->Items(), BytesList(c.after));
+        ClickButton(Controls(*d).DeleteButton);
+        EXPECT_EQ(d->FindItems()->Items(), BytesList(c.after));
         EXPECT_EQ(d->FindItemIndex(), c.index);
         EXPECT_EQ(d->FindText(), Bytes(c.shown));
         EXPECT_EQ(this->Log.Take(), "");
@@ -285,11 +290,11 @@ TYPED_TEST(BothDialogs, DeleteRemovesTheSelectedOrMatchingEntry) {
 
 TYPED_TEST(BothDialogs, ClearEmptiesTheHistoryAndTheText) {
     auto* d = this->Dialog;
-    this->LoadHistory(d->FindCombo, {"p", "q"});
+    this->LoadHistory(Controls(*d).FindCombo, {"p", "q"});
     this->Open();
     d->SetFindItemIndex(1);
-    ClickButton(d->ClearButton);
-    EXPECT_EQ(d->FindItems->Count(), 0);
+    ClickButton(Controls(*d).ClearButton);
+    EXPECT_EQ(d->FindItems()->Count(), 0);
     EXPECT_EQ(d->FindItemIndex(), -1);
     EXPECT_EQ(d->FindText(), "");
     EXPECT_EQ(this->Log.Take(), "");
@@ -297,15 +302,16 @@ TYPED_TEST(BothDialogs, ClearEmptiesTheHistoryAndTheText) {
 
 TYPED_TEST(BothDialogs, ShowFiresOnShowOnceAndFocusesTheFindBox) {
     auto* d = this->Dialog;
+    const TDialogControls& c = Controls(*d);
     d->Execute();
     d->Execute(); // already visible: only brought to the front
     d->Show();
-    ActivateShownWindow(d->DialogForm);
-    EXPECT_TRUE(d->DialogForm->Visible());
-    EXPECT_TRUE(d->FindCombo->Focused());
+    ActivateShownWindow(c.DialogForm);
+    EXPECT_TRUE(c.DialogForm->Visible());
+    EXPECT_TRUE(c.FindCombo->Focused());
     EXPECT_EQ(this->Log.Take(), "OnShow Sender=" + this->Name() + "\n");
     d->Hide(); // fires nothing
-    EXPECT_FALSE(d->DialogForm->Visible());
+    EXPECT_FALSE(c.DialogForm->Visible());
     d->Execute();
     EXPECT_EQ(this->Log.Take(), "OnShow Sender=" + this->Name() + "\n");
 }
@@ -318,55 +324,58 @@ TYPED_TEST(BothDialogs, OnShowCanPlaceTheWindowAndSeedTheText) {
     };
     d->Execute();
     EXPECT_EQ(d->FindText(), "seed");
-    EXPECT_EQ(d->DialogForm->Left(), 40);
-    EXPECT_EQ(d->DialogForm->Top(), 30);
+    EXPECT_EQ(Controls(*d).DialogForm->Left(), 40);
+    EXPECT_EQ(Controls(*d).DialogForm->Top(), 30);
 }
 
 TYPED_TEST(BothDialogs, EveryWayOfClosingAsksOnClose) {
     const std::string line = "OnClose Sender=" + this->Name() + "\n";
     auto* d = this->Dialog;
+    const TDialogControls& c = Controls(*d);
 
     d->Close(); // on a hidden window too
     EXPECT_EQ(this->Log.Take(), line);
-    EXPECT_FALSE(d->DialogForm->Visible());
+    EXPECT_FALSE(c.DialogForm->Visible());
 
     this->Open();
-    ClickButton(d->CancelButton);
+    ClickButton(c.CancelButton);
     EXPECT_EQ(this->Log.Take(), line);
-    EXPECT_FALSE(d->DialogForm->Visible());
+    EXPECT_FALSE(c.DialogForm->Visible());
 
     this->Open();
-    d->DialogForm->Widget()->close(); // the title-bar close button
+    c.DialogForm->Widget()->close(); // the title-bar close button
     EXPECT_EQ(this->Log.Take(), line);
-    EXPECT_FALSE(d->DialogForm->Visible());
+    EXPECT_FALSE(c.DialogForm->Visible());
 }
 
 TYPED_TEST(BothDialogs, CloseActionDecidesWhatHappens) {
     auto* d = this->Dialog;
+    const TDialogControls& c = Controls(*d);
     this->Open();
     this->Log.CloseAction = TCloseAction::caNone;
-    ClickButton(d->CancelButton);
+    ClickButton(c.CancelButton);
     d->Close();
-    EXPECT_TRUE(d->DialogForm->Visible());
+    EXPECT_TRUE(c.DialogForm->Visible());
 
     // Free would destroy the window the component goes on using: it hides.
     this->Log.CloseAction = TCloseAction::caFree;
     d->Close();
-    EXPECT_FALSE(d->DialogForm->Visible());
+    EXPECT_FALSE(c.DialogForm->Visible());
     const std::string line = "OnClose Sender=" + this->Name() + "\n";
     EXPECT_EQ(this->Log.Take(), line + line + line);
     this->Open();
-    EXPECT_TRUE(d->DialogForm->Visible());
+    EXPECT_TRUE(c.DialogForm->Visible());
 }
 
 TYPED_TEST(BothDialogs, PositionIsTheScreenCentreUntilSetPosition) {
     auto* d = this->Dialog;
-    EXPECT_EQ(d->DialogForm->Left(), Screen->Width() / 2);
-    EXPECT_EQ(d->DialogForm->Top(), Screen->Height() / 2);
+    const TDialogControls& c = Controls(*d);
+    EXPECT_EQ(c.DialogForm->Left(), Screen->Width() / 2);
+    EXPECT_EQ(c.DialogForm->Top(), Screen->Height() / 2);
     d->SetPosition(TPoint{15, 25});
     d->SetSize(20); // the layout does not move the window
-    EXPECT_EQ(d->DialogForm->Left(), 15);
-    EXPECT_EQ(d->DialogForm->Top(), 25);
+    EXPECT_EQ(c.DialogForm->Left(), 15);
+    EXPECT_EQ(c.DialogForm->Top(), 25);
 }
 
 TYPED_TEST(BothDialogs, AtSizeTwentyTheCentredWindowMovesOnlyAsFarAsNeededToFitTheScreen) {
@@ -376,16 +385,17 @@ TYPED_TEST(BothDialogs, AtSizeTwentyTheCentredWindowMovesOnlyAsFarAsNeededToFitT
     d->SetSize(20);
     this->Open();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect frame = d->DialogForm->Widget()->frameGeometry();
+    const QRect frame = Controls(*d).DialogForm->Widget()->frameGeometry();
     ASSERT_GT(frame.width(), area.width() / 2) << "the window must be too wide to fit at the centre";
-    EXPECT_TRUE(area.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                      << frame.height();
+    EXPECT_TRUE(area.contains(frame))
+        << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     EXPECT_EQ(frame.right(), area.right());
-    EXPECT_EQ(d->DialogForm->Top(), Screen->Height() / 2);
+    EXPECT_EQ(Controls(*d).DialogForm->Top(), Screen->Height() / 2);
 }
 
 TYPED_TEST(BothDialogs, SizeOutsideTenToTwentyIsIgnored) {
     auto* d = this->Dialog;
+    const TDialogControls& c = Controls(*d);
     const struct {
         int assigned;
         int reads;
@@ -395,12 +405,12 @@ TYPED_TEST(BothDialogs, SizeOutsideTenToTwentyIsIgnored) {
         EXPECT_EQ(d->Size(), step.reads) << "after Size := " << step.assigned;
     }
     d->SetSize(20);
-    const int width = d->DialogForm->ClientWidth();
-    const int comboWidth = d->FindCombo->Width();
+    const int width = c.DialogForm->ClientWidth();
+    const int comboWidth = c.FindCombo->Width();
     d->SetSize(21);
     d->SetSize(9);
-    EXPECT_EQ(d->DialogForm->ClientWidth(), width);
-    EXPECT_EQ(d->FindCombo->Width(), comboWidth);
+    EXPECT_EQ(c.DialogForm->ClientWidth(), width);
+    EXPECT_EQ(c.FindCombo->Width(), comboWidth);
 }
 
 // The events pass through the overridable dispatchers: a derived class that
@@ -420,10 +430,10 @@ TYPED_TEST(BothDialogs, EventsGoThroughTheDispatchers) {
     TEventLog log;
     log.Attach(*d);
     d->Execute();
-    ActivateShownWindow(d->DialogForm);
+    ActivateShownWindow(Controls(*d).DialogForm);
     log.Take();
-    ClickButton(d->FindNextButton);
-    TypeInto(d->FindCombo, "a");
+    ClickButton(Controls(*d).FindNextButton);
+    TypeInto(Controls(*d).FindCombo, "a");
     PressKey(Qt::Key_Return);
     EXPECT_EQ(d->Swallowed, 2);
     EXPECT_EQ(log.Take(), "OnChangeFindText Sender= FindText=a\n");
@@ -446,7 +456,46 @@ TYPED_TEST(BothDialogs, WindowDestroyedFirstIsNotFreedAgain) {
     TComponent owner(nullptr);
     auto* d = new TypeParam(&owner);
     const int windows = Application->ComponentCount();
-    delete d->DialogForm;
+    delete Controls(*d).DialogForm;
     EXPECT_EQ(Application->ComponentCount(), windows - 1);
-    EXPECT_EQ(d->DialogForm, nullptr);
+    EXPECT_EQ(Controls(*d).DialogForm, nullptr);
+}
+
+// What an owner may still call at shutdown, after the window went: the
+// operations do nothing, fire nothing, and the properties read their
+// defaults.
+TYPED_TEST(BothDialogs, WithItsWindowGoneTheDialogDoesNothing) {
+    TComponent owner(nullptr);
+    auto* d = new TypeParam(&owner);
+    d->SetName(this->Name());
+    d->SetFindText("typed");
+    d->SetDivision(false);
+    TEventLog log;
+    log.Attach(*d);
+    delete Controls(*d).DialogForm;
+
+    d->Execute();
+    d->Show();
+    d->Hide();
+    d->Close();
+    d->SetPosition(TPoint{1, 2});
+    d->SetTitle("x");
+    d->SetFindText("y");
+    d->SetFindItemIndex(0);
+    d->SetDirection(false);
+    d->SetDivision(false);
+    d->SetSize(MaxDialogSize);
+    if constexpr (std::is_same_v<TypeParam, TReplaceDialogBox>) {
+        d->SetReplaceText("z");
+        EXPECT_EQ(d->ReplaceText(), "");
+        EXPECT_EQ(d->ReplaceItems(), nullptr);
+    }
+    EXPECT_EQ(log.Take(), "");
+    EXPECT_EQ(d->Title(), "");
+    EXPECT_EQ(d->FindText(), "");
+    EXPECT_EQ(d->FindItemIndex(), -1);
+    EXPECT_EQ(d->FindItems(), nullptr);
+    EXPECT_TRUE(d->Direction());
+    EXPECT_TRUE(d->Division());
+    EXPECT_EQ(d->Size(), DefaultDialogSize);
 }

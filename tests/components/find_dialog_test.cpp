@@ -9,43 +9,44 @@ class FindDialog : public DialogFixture<TFindDialogBox> {
 protected:
     // The layout for a 12-pixel font, in creation order.
     std::vector<std::pair<TControl*, QRect>> BaseLayout() const {
-        auto* d = Dialog;
+        const TDialogControls& c = Controls(*Dialog);
         return {
-            {d->FindLabel, {8, 12, 70, 12}},        {d->FindCombo, {80, 8, 305, 20}},
-            {d->CaseCheck, {8, 36, 145, 17}},       {d->EnterAddCheck, {8, 58, 217, 17}},
-            {d->FindAddCheck, {8, 80, 209, 17}},    {d->DirectionGroup, {228, 40, 65, 49}},
-            {d->FindNextButton, {309, 40, 75, 21}}, {d->CancelButton, {309, 72, 75, 21}},
-            {d->DeleteButton, {8, 108, 75, 21}},    {d->ClearButton, {96, 108, 75, 21}},
+            {c.FindLabel, {8, 12, 70, 12}},        {c.FindCombo, {80, 8, 305, 20}},
+            {c.CaseCheck, {8, 36, 145, 17}},       {c.EnterAddCheck, {8, 58, 217, 17}},
+            {c.FindAddCheck, {8, 80, 209, 17}},    {c.DirectionGroup, {228, 40, 65, 49}},
+            {c.FindNextButton, {309, 40, 75, 21}}, {c.CancelButton, {309, 72, 75, 21}},
+            {c.DeleteButton, {8, 108, 75, 21}},    {c.ClearButton, {96, 108, 75, 21}},
         };
     }
 };
 
 TEST_F(FindDialog, WindowAndCaptions) {
     auto* d = Dialog;
+    const TDialogControls& c = Controls(*d);
     EXPECT_EQ(d->Title(), Bytes("検索"));
-    EXPECT_EQ(d->DialogForm->BorderStyle(), TBorderStyle::bsDialog);
-    EXPECT_EQ(d->DialogForm->FormStyle(), TFormStyle::fsStayOnTop);
-    EXPECT_EQ(d->FindLabel->Caption(), Bytes("検索文字列 : "));
-    EXPECT_EQ(d->CaseCheck->Caption(), Bytes("大文字と小文字を区別"));
-    EXPECT_EQ(d->EnterAddCheck->Caption(), Bytes("エンターキーで文字列をリストに追加"));
-    EXPECT_EQ(d->FindAddCheck->Caption(), Bytes("次を検索時に文字列をリストに追加"));
-    EXPECT_EQ(d->DirectionGroup->Caption(), Bytes("検索方向"));
-    EXPECT_EQ(d->DirectionGroup->ItemCount(), 2);
-    EXPECT_EQ(d->DirectionGroup->ItemIndex(), 1);
-    EXPECT_EQ(d->FindNextButton->Caption(), Bytes("次を検索"));
-    EXPECT_EQ(d->CancelButton->Caption(), Bytes("キャンセル"));
-    EXPECT_EQ(d->DeleteButton->Caption(), Bytes("削除"));
-    EXPECT_EQ(d->ClearButton->Caption(), Bytes("クリアー"));
+    EXPECT_EQ(c.DialogForm->BorderStyle(), TBorderStyle::bsDialog);
+    EXPECT_EQ(c.DialogForm->FormStyle(), TFormStyle::fsStayOnTop);
+    EXPECT_EQ(c.FindLabel->Caption(), Bytes("検索文字列 : "));
+    EXPECT_EQ(c.CaseCheck->Caption(), Bytes("大文字と小文字を区別"));
+    EXPECT_EQ(c.EnterAddCheck->Caption(), Bytes("エンターキーで文字列をリストに追加"));
+    EXPECT_EQ(c.FindAddCheck->Caption(), Bytes("次を検索時に文字列をリストに追加"));
+    EXPECT_EQ(c.DirectionGroup->Caption(), Bytes("検索方向"));
+    EXPECT_EQ(c.DirectionGroup->ItemCount(), 2);
+    EXPECT_EQ(c.DirectionGroup->ItemIndex(), 1);
+    EXPECT_EQ(c.FindNextButton->Caption(), Bytes("次を検索"));
+    EXPECT_EQ(c.CancelButton->Caption(), Bytes("キャンセル"));
+    EXPECT_EQ(c.DeleteButton->Caption(), Bytes("削除"));
+    EXPECT_EQ(c.ClearButton->Caption(), Bytes("クリアー"));
 }
 
 TEST_F(FindDialog, TabOrderFollowsTheCreationOrder) {
-    auto* d = Dialog;
+    const TDialogControls& c = Controls(*Dialog);
     const std::vector<std::pair<const char*, TControl*>> controls = {
-        {"FindCombo", d->FindCombo},           {"CaseCheck", d->CaseCheck},
-        {"EnterAddCheck", d->EnterAddCheck},   {"FindAddCheck", d->FindAddCheck},
-        {"DirectionGroup", d->DirectionGroup}, {"FindNextButton", d->FindNextButton},
-        {"CancelButton", d->CancelButton},     {"DeleteButton", d->DeleteButton},
-        {"ClearButton", d->ClearButton},
+        {"FindCombo", c.FindCombo},           {"CaseCheck", c.CaseCheck},
+        {"EnterAddCheck", c.EnterAddCheck},   {"FindAddCheck", c.FindAddCheck},
+        {"DirectionGroup", c.DirectionGroup}, {"FindNextButton", c.FindNextButton},
+        {"CancelButton", c.CancelButton},     {"DeleteButton", c.DeleteButton},
+        {"ClearButton", c.ClearButton},
     };
     Open();
     std::vector<std::string> order;
@@ -66,7 +67,7 @@ TEST_F(FindDialog, LayoutScalesWithSize) {
         SCOPED_TRACE(size);
         d->SetSize(size);
         EXPECT_EQ(d->Size(), size);
-        EXPECT_EQ(QSize(d->DialogForm->ClientWidth(), d->DialogForm->ClientHeight()),
+        EXPECT_EQ(QSize(Controls(*d).DialogForm->ClientWidth(), Controls(*d).DialogForm->ClientHeight()),
                   Scaled(QRect(0, 0, 392, 140), size).size());
         for (const auto& [control, base] : BaseLayout())
             EXPECT_EQ(BoundsOf(control), Scaled(base, size)) << control->Widget()->metaObject()->className();
@@ -75,17 +76,18 @@ TEST_F(FindDialog, LayoutScalesWithSize) {
 
 TEST_F(FindDialog, LayoutAtTheSizesWorkedOut) {
     auto* d = Dialog;
+    const TDialogControls& c = Controls(*d);
     d->SetSize(10);
-    EXPECT_EQ(QSize(d->DialogForm->ClientWidth(), d->DialogForm->ClientHeight()), QSize(327, 117));
-    EXPECT_EQ(BoundsOf(d->FindCombo), QRect(67, 7, 254, 17));
+    EXPECT_EQ(QSize(c.DialogForm->ClientWidth(), c.DialogForm->ClientHeight()), QSize(327, 117));
+    EXPECT_EQ(BoundsOf(c.FindCombo), QRect(67, 7, 254, 17));
     d->SetSize(20);
-    EXPECT_EQ(QSize(d->DialogForm->ClientWidth(), d->DialogForm->ClientHeight()), QSize(653, 233));
-    EXPECT_EQ(BoundsOf(d->FindCombo), QRect(133, 13, 508, 33));
+    EXPECT_EQ(QSize(c.DialogForm->ClientWidth(), c.DialogForm->ClientHeight()), QSize(653, 233));
+    EXPECT_EQ(BoundsOf(c.FindCombo), QRect(133, 13, 508, 33));
 }
 
 TEST_F(FindDialog, SizeChangesNoStateOrText) {
     auto* d = Dialog;
-    LoadHistory(d->FindCombo, {"p", "q"});
+    LoadHistory(Controls(*d).FindCombo, {"p", "q"});
     d->SetFindItemIndex(1);
     d->SetEOption(true);
     d->SetDivision(false);
@@ -96,6 +98,6 @@ TEST_F(FindDialog, SizeChangesNoStateOrText) {
     EXPECT_TRUE(d->EOption());
     EXPECT_FALSE(d->Division());
     EXPECT_EQ(d->Title(), Bytes("検索"));
-    EXPECT_EQ(d->DialogForm->Font().Height(), -18);
+    EXPECT_EQ(Controls(*d).DialogForm->Font().Height(), -18);
     EXPECT_EQ(Log.Take(), "");
 }

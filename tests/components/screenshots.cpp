@@ -2,11 +2,12 @@
 // by eye that the captions fit the fixed layout:
 //   dialog_screenshots <folder>
 // writes <folder>/find-dialog-12.png, <folder>/replace-dialog-12.png, ...
+#include "components/DialogControls_p.h"
 #include "components/FindDialog.h"
 #include "components/ReplaceDialog.h"
 
-#include "platform/Application.h"
 #include "codepage/Cp932Codec.h"
+#include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/Strings.h"
 
@@ -27,7 +28,8 @@ template <typename TDialog> bool Shoot(TDialog& dialog, const std::string& path,
     dialog.SetSize(size);
     dialog.Execute();
     QApplication::processEvents();
-    const bool saved = dialog.DialogForm->Widget()->grab().save(QString::fromStdString(path), "PNG");
+    const bool saved =
+        Controls(dialog).DialogForm->Widget()->grab().save(QString::fromStdString(path), "PNG");
     dialog.Hide();
     if (!saved)
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
@@ -49,11 +51,11 @@ int main(int argc, char** argv) {
     {
         TComponent owner(nullptr);
         auto* find = new TFindDialogBox(&owner);
-        find->FindItems->Assign({Cp932(u8"検索文字列"), "Search"});
+        find->FindItems()->Assign({Cp932(u8"検索文字列"), "Search"});
         find->SetFindItemIndex(0);
         auto* replace = new TReplaceDialogBox(&owner);
-        replace->FindItems->Assign({Cp932(u8"置換前")});
-        replace->ReplaceItems->Assign({Cp932(u8"置換後")});
+        replace->FindItems()->Assign({Cp932(u8"置換前")});
+        replace->ReplaceItems()->Assign({Cp932(u8"置換後")});
         replace->SetFindItemIndex(0);
         replace->SetReplaceItemIndex(0);
         for (int size : Sizes) {

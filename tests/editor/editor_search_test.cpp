@@ -81,10 +81,10 @@ TEST_F(EditorSearchTest, FindDialogButtonAndF3FindOneAfterAnother) {
     SetText("abc aa\nxaaaa");
     Search->showFindDialog();
     TFindDialogBox* dialog = Search->findDialog();
-    ActivateShownWindow(dialog->DialogForm);
-    TypeInto(dialog->FindCombo, "aa");
-    ClickRadio(dialog->DirectionGroup, 1); // down
-    ClickButton(dialog->FindNextButton);
+    ActivateShownWindow(Controls(*dialog).DialogForm);
+    TypeInto(Controls(*dialog).FindCombo, "aa");
+    ClickRadio(Controls(*dialog).DirectionGroup, 1); // down
+    ClickButton(Controls(*dialog).FindNextButton);
     EXPECT_EQ(Editor->textCursor().selectionStart(), 4);
     PressInWindow(Qt::Key_F3);
     PressInWindow(Qt::Key_F3);
@@ -121,10 +121,10 @@ TEST_F(EditorSearchTest, ReplaceAllButtonIsOneUndoStepAndTouchesNothingElse) {
     Search->setMatchCase(false);
     Search->showReplaceDialog();
     TReplaceDialogBox* dialog = Search->replaceDialog();
-    ActivateShownWindow(dialog->DialogForm);
-    TypeInto(dialog->FindCombo, "a?");
-    TypeInto(dialog->ReplaceCombo, "!");
-    ClickButton(dialog->ReplaceAllButton);
+    ActivateShownWindow(Controls(*dialog).DialogForm);
+    TypeInto(Controls(*dialog).FindCombo, "a?");
+    TypeInto(Controls(*dialog).ReplaceCombo, "!");
+    ClickButton(Controls(*dialog).ReplaceAllButton);
     EXPECT_EQ(Editor->toPlainText(), U("!😀\n€?\n!"));
     EXPECT_EQ(TakeLog(), "replaced 2\n");
     Editor->undo();
@@ -136,13 +136,13 @@ TEST_F(EditorSearchTest, ReplaceAndFindNextGoesOnInTheDialogsDirection) {
     SetText("one two one two one");
     Search->showReplaceDialog(); // picks "one" at the caret
     TReplaceDialogBox* dialog = Search->replaceDialog();
-    ActivateShownWindow(dialog->DialogForm);
+    ActivateShownWindow(Controls(*dialog).DialogForm);
     EXPECT_EQ(Search->findText(), U("one"));
-    TypeInto(dialog->ReplaceCombo, "1");
-    ClickButton(dialog->ReplaceNextButton); // nothing selected yet: replaces at the caret, finds the next
+    TypeInto(Controls(*dialog).ReplaceCombo, "1");
+    ClickButton(Controls(*dialog).ReplaceNextButton); // nothing selected yet: replaces at the caret, finds the next
     EXPECT_EQ(Editor->toPlainText(), U("1 two one two one"));
     EXPECT_EQ(Editor->textCursor().selectionStart(), 6);
-    ClickButton(dialog->ReplaceNextButton);
+    ClickButton(Controls(*dialog).ReplaceNextButton);
     EXPECT_EQ(Editor->toPlainText(), U("1 two 1 two one"));
     EXPECT_EQ(TakeLog(), "found 1 7\nfound 1 13\n");
     EXPECT_FALSE(Search->replaceAndFindNext());
@@ -168,12 +168,12 @@ TEST_F(EditorSearchTest, HistoryIsSharedAndKeptWhole) {
     SetText("x");
     Search->findDialog()->SetEOption(true);
     Search->showFindDialog();
-    ActivateShownWindow(Search->findDialog()->DialogForm);
-    TypeInto(Search->findDialog()->FindCombo, "new");
+    ActivateShownWindow(Controls(*Search->findDialog()).DialogForm);
+    TypeInto(Controls(*Search->findDialog()).FindCombo, "new");
     PressKey(Qt::Key_Return);
     Search->showReplaceDialog();
-    EXPECT_FALSE(Search->findDialog()->DialogForm->Visible());
-    EXPECT_EQ(Search->replaceDialog()->FindItems->Count(), 3);
+    EXPECT_FALSE(Controls(*Search->findDialog()).DialogForm->Visible());
+    EXPECT_EQ(Search->replaceDialog()->FindItems()->Count(), 3);
     EXPECT_EQ(Search->findHistory(), (QStringList{U("new"), U("😀"), U("検索")}));
 }
 
@@ -195,10 +195,10 @@ TEST_F(EditorSearchTest, NewFindTextOrCaseOptionRestartsTheSearch) {
 
 TEST_F(EditorSearchTest, OpeningOneDialogClosesTheOther) {
     Search->showFindDialog();
-    EXPECT_TRUE(Search->findDialog()->DialogForm->Visible());
+    EXPECT_TRUE(Controls(*Search->findDialog()).DialogForm->Visible());
     Search->showReplaceDialog();
-    EXPECT_FALSE(Search->findDialog()->DialogForm->Visible());
-    EXPECT_TRUE(Search->replaceDialog()->DialogForm->Visible());
+    EXPECT_FALSE(Controls(*Search->findDialog()).DialogForm->Visible());
+    EXPECT_TRUE(Controls(*Search->replaceDialog()).DialogForm->Visible());
 }
 
 // The word at the caret is picked whole: a long word is cut at its 64th
@@ -215,7 +215,7 @@ TEST_F(EditorSearchTest, PickedWordKeepsWholeCharacters) {
 // the program running: closing the main window closes the last window.
 TEST_F(EditorSearchTest, DialogsBelongToTheEditorsWindow) {
     Search->showReplaceDialog();
-    QWidget* dialogWindow = Search->replaceDialog()->DialogForm->Widget();
+    QWidget* dialogWindow = Controls(*Search->replaceDialog()).DialogForm->Widget();
     ASSERT_TRUE(dialogWindow->isVisible());
     EXPECT_EQ(dialogWindow->windowHandle()->transientParent(), Window->windowHandle());
     // Qt tells of the last window only inside its event loop; the second
@@ -333,12 +333,12 @@ TEST_F(EditorSearchTest, ReplacingUsesTheFindTextTypedLast) {
         SetText("apple banana apple banana");
         Editor->moveCursor(QTextCursor::End); // nothing to pick
         Search->showReplaceDialog();
-        ActivateShownWindow(Search->replaceDialog()->DialogForm);
-        TypeInto(Search->replaceDialog()->FindCombo, "apple");
-        TypeInto(Search->replaceDialog()->ReplaceCombo, "X");
+        ActivateShownWindow(Controls(*Search->replaceDialog()).DialogForm);
+        TypeInto(Controls(*Search->replaceDialog()).FindCombo, "apple");
+        TypeInto(Controls(*Search->replaceDialog()).ReplaceCombo, "X");
         Search->showFindDialog();
-        ActivateShownWindow(Search->findDialog()->DialogForm);
-        TypeInto(Search->findDialog()->FindCombo, "banana");
+        ActivateShownWindow(Controls(*Search->findDialog()).DialogForm);
+        TypeInto(Controls(*Search->findDialog()).FindCombo, "banana");
         EXPECT_EQ(Search->findText(), U("banana"));
         replace();
         EXPECT_EQ(Editor->toPlainText(), U("apple X apple X"));
@@ -349,7 +349,7 @@ TEST_F(EditorSearchTest, ReplacingUsesTheFindTextTypedLast) {
 // the button, with Enter or by the program, or picked when the dialog opens.
 TEST_F(EditorSearchTest, NewFindTextAfterNotFoundSearchesAgain) {
     const std::function<void(TFindDialogBox*)> searches[] = {
-        [](TFindDialogBox* dialog) { ClickButton(dialog->FindNextButton); },
+        [](TFindDialogBox* dialog) { ClickButton(Controls(*dialog).FindNextButton); },
         [](TFindDialogBox*) { PressKey(Qt::Key_Return); },
         [this](TFindDialogBox*) { Search->findNext(); },
     };
@@ -357,10 +357,10 @@ TEST_F(EditorSearchTest, NewFindTextAfterNotFoundSearchesAgain) {
     for (const auto& search : searches) {
         SetText("alpha beta");
         Search->showFindDialog();
-        ActivateShownWindow(dialog->DialogForm);
-        TypeInto(dialog->FindCombo, "gamma");
+        ActivateShownWindow(Controls(*dialog).DialogForm);
+        TypeInto(Controls(*dialog).FindCombo, "gamma");
         search(dialog);
-        TypeInto(dialog->FindCombo, "beta");
+        TypeInto(Controls(*dialog).FindCombo, "beta");
         search(dialog);
         EXPECT_EQ(TakeLog(), "notFound\nfound 1 7\n");
     }
@@ -386,13 +386,13 @@ TEST_F(EditorSearchTest, EditorDeletedInASlotOrBeforeACall) {
         {"findPrevious", [](EditorSearch* search) { search->findPrevious(); }},
         {"replaceAndFindNext", [](EditorSearch* search) { search->replaceAndFindNext(); }},
         {"replaceAll", [](EditorSearch* search) { search->replaceAll(); }},
-        {"find button", [](EditorSearch* search) { ClickButton(search->findDialog()->FindNextButton); }},
+        {"find button", [](EditorSearch* search) { ClickButton(Controls(*search->findDialog()).FindNextButton); }},
         // Only the press: the release would go to a combo box that is gone.
         {"Enter", [](EditorSearch*) { QTest::keyPress(FocusWidget(), Qt::Key_Return); }},
         {"replace button",
-         [](EditorSearch* search) { ClickButton(search->replaceDialog()->ReplaceNextButton); }},
+         [](EditorSearch* search) { ClickButton(Controls(*search->replaceDialog()).ReplaceNextButton); }},
         {"replace all button",
-         [](EditorSearch* search) { ClickButton(search->replaceDialog()->ReplaceAllButton); }},
+         [](EditorSearch* search) { ClickButton(Controls(*search->replaceDialog()).ReplaceAllButton); }},
     };
     for (const char* text : {"one two one", "none"}) {
         for (const auto& c : calls) {
@@ -406,8 +406,8 @@ TEST_F(EditorSearchTest, EditorDeletedInASlotOrBeforeACall) {
                 search->showReplaceDialog();
             else
                 search->showFindDialog();
-            ActivateShownWindow(search->findDialog()->DialogForm);
-            ActivateShownWindow(search->replaceDialog()->DialogForm);
+            ActivateShownWindow(Controls(*search->findDialog()).DialogForm);
+            ActivateShownWindow(Controls(*search->replaceDialog()).DialogForm);
             QPointer<QPlainTextEdit> guard = editor;
             const auto deleteEditor = [&guard] { delete guard.data(); };
             QObject::connect(search, &EditorSearch::found, deleteEditor);
@@ -462,11 +462,11 @@ TEST_F(EditorSearchTest, TextPastTheLimitIsRefusedAndEditsGoOn) {
         [this] { return Search->findPrevious(); },
         [this] { return Search->replaceAndFindNext(); },
         [this] { return Search->replaceAll() != 0; },
-        [this] { return ClickButton(Search->findDialog()->FindNextButton), false; },
+        [this] { return ClickButton(Controls(*Search->findDialog()).FindNextButton), false; },
     };
     Search->showFindDialog();
     EXPECT_EQ(Search->findText(), U("x")); // nothing picked
-    ActivateShownWindow(Search->findDialog()->DialogForm);
+    ActivateShownWindow(Controls(*Search->findDialog()).DialogForm);
     TakeLog();
     for (const auto& call : calls) {
         EXPECT_FALSE(call());
