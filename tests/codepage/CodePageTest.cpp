@@ -69,6 +69,11 @@ struct TByteTypeCase {
     TMbcsByteType expected;
 };
 
+// Shows a row by its bytes and index, in test names and failures.
+void PrintTo(const TByteTypeCase& c, std::ostream* out) {
+    *out << testing::PrintToString(c.text) << " at " << c.index;
+}
+
 class ByteTypeTest : public testing::TestWithParam<TByteTypeCase> {};
 
 TEST_P(ByteTypeTest, CountsLeadBytesBefore) {

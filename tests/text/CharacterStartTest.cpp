@@ -41,6 +41,11 @@ struct TStartsCase {
     std::vector<size_t> byStrByteKind;
 };
 
+// Shows a row by its bytes, in test names and failures.
+void PrintTo(const TStartsCase& c, std::ostream* out) {
+    *out << testing::PrintToString(c.text);
+}
+
 class CharacterStartTest : public testing::TestWithParam<TStartsCase> {};
 
 TEST_P(CharacterStartTest, FindsTheCharactersOfEachPairing) {

@@ -16,6 +16,11 @@ struct TByteKindCase {
     std::vector<uint8_t> kinds;
 };
 
+// Shows a row by its bytes, in test names and failures.
+void PrintTo(const TByteKindCase& c, std::ostream* out) {
+    *out << testing::PrintToString(c.text);
+}
+
 class ByteKindTest : public testing::TestWithParam<TByteKindCase> {};
 
 TEST_P(ByteKindTest, ClassifiesEveryPosition) {
