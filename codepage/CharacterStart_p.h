@@ -40,8 +40,7 @@ concept CharacterRule = requires(const TRule& rule, std::string_view bytes, size
 // The character starts of a text, walked once from its beginning: the
 // indexes asked about must not decrease, and each question reads only the
 // bytes between the last one and the new index that the rule needs.
-template <CharacterRule TRule>
-class TCharacterStarts {
+template <CharacterRule TRule> class TCharacterStarts {
 public:
     explicit TCharacterStarts(std::string_view bytes, TRule rule = TRule())
         : FBytes(bytes), FRule(std::move(rule)) {}
@@ -72,8 +71,7 @@ bool IsCharacterStart(std::string_view bytes, size_t index, const TRule& rule) {
 // a character of its own. So a byte that begins no pair ends a character,
 // and a walk may start again right after it: only the run of pair-beginning
 // bytes before an index is read back.
-template <class TPairBegins>
-class TPairRule {
+template <class TPairBegins> class TPairRule {
 public:
     explicit TPairRule(TPairBegins pairBegins = TPairBegins()) : FPairBegins(std::move(pairBegins)) {}
 

@@ -15,8 +15,7 @@ using namespace sd;
 
 namespace {
 
-template <class TRule>
-std::vector<size_t> StartsOneByOne(const std::string& text, const TRule& rule) {
+template <class TRule> std::vector<size_t> StartsOneByOne(const std::string& text, const TRule& rule) {
     std::vector<size_t> starts;
     for (size_t i = 0; i <= text.size(); ++i)
         if (IsCharacterStart(text, i, rule))
@@ -24,8 +23,7 @@ std::vector<size_t> StartsOneByOne(const std::string& text, const TRule& rule) {
     return starts;
 }
 
-template <class TRule>
-std::vector<size_t> StartsInOneWalk(const std::string& text, const TRule& rule) {
+template <class TRule> std::vector<size_t> StartsInOneWalk(const std::string& text, const TRule& rule) {
     TCharacterStarts<TRule> walk(text, rule);
     std::vector<size_t> starts;
     for (size_t i = 0; i <= text.size(); ++i)
@@ -56,27 +54,25 @@ TEST_P(CharacterStartTest, FindsTheCharactersOfEachPairing) {
     EXPECT_EQ(StartsInOneWalk(c.text, TStrByteKindRule()), c.byStrByteKind);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CharacterStartTest,
-    testing::Values(TStartsCase{"", {0}, {0}},
-                    TStartsCase{"\x82\xA0\x41", {0, 2, 3}, {0, 2, 3}},
-                    // A run of pair-beginning bytes is paired from its start.
-                    TStartsCase{"\x82\x82\x82\x41", {0, 2, 4}, {0, 2, 4}},
-                    TStartsCase{"\x41\x82\x82\x82", {0, 1, 3, 4}, {0, 1, 3, 4}},
-                    // A lead byte at the end is a character of its own.
-                    TStartsCase{"\x41\x82", {0, 1, 2}, {0, 1, 2}},
-                    // A control byte, a NUL or a byte above 0xFC after a lead
-                    // byte ends a pair only for ByteType.
-                    TStartsCase{"\x82\x0D", {0, 2}, {0, 1, 2}},
-                    TStartsCase{std::string("\x82\x00\x41", 3), {0, 2, 3}, {0, 1, 2, 3}},
-                    TStartsCase{"\x82\xFD\x82\xFC", {0, 2, 4}, {0, 1, 2, 4}},
-                    TStartsCase{"\x82\x0D\x82\x82\x82", {0, 2, 4, 5}, {0, 1, 2, 4, 5}}));
+INSTANTIATE_TEST_SUITE_P(Cases, CharacterStartTest,
+                         testing::Values(TStartsCase{"", {0}, {0}},
+                                         TStartsCase{"\x82\xA0\x41", {0, 2, 3}, {0, 2, 3}},
+                                         // A run of pair-beginning bytes is paired from its start.
+                                         TStartsCase{"\x82\x82\x82\x41", {0, 2, 4}, {0, 2, 4}},
+                                         TStartsCase{"\x41\x82\x82\x82", {0, 1, 3, 4}, {0, 1, 3, 4}},
+                                         // A lead byte at the end is a character of its own.
+                                         TStartsCase{"\x41\x82", {0, 1, 2}, {0, 1, 2}},
+                                         // A control byte, a NUL or a byte above 0xFC after a lead
+                                         // byte ends a pair only for ByteType.
+                                         TStartsCase{"\x82\x0D", {0, 2}, {0, 1, 2}},
+                                         TStartsCase{std::string("\x82\x00\x41", 3), {0, 2, 3}, {0, 1, 2, 3}},
+                                         TStartsCase{"\x82\xFD\x82\xFC", {0, 2, 4}, {0, 1, 2, 4}},
+                                         TStartsCase{"\x82\x0D\x82\x82\x82", {0, 2, 4, 5}, {0, 1, 2, 4, 5}}));
 
 // Asks one walk about random increasing indexes, so that it reads back over
 // gaps of every length, and checks each answer and each single question
 // against the walk from the start.
-template <class TRule>
-void CheckAgainstWalkFromStart(const std::string& text, std::mt19937& random) {
+template <class TRule> void CheckAgainstWalkFromStart(const std::string& text, std::mt19937& random) {
     const TRule rule;
     const std::vector<bool> expected = naive::CharacterStarts(text, rule);
     TCharacterStarts<TRule> walk(text, rule);
@@ -84,7 +80,8 @@ void CheckAgainstWalkFromStart(const std::string& text, std::mt19937& random) {
          i += std::uniform_int_distribution<size_t>(1, 6)(random))
         ASSERT_EQ(walk.IsStart(i), expected[i]) << testing::PrintToString(text) << " index " << i;
     for (size_t i = 0; i <= text.size(); ++i)
-        ASSERT_EQ(IsCharacterStart(text, i, rule), expected[i]) << testing::PrintToString(text) << " index " << i;
+        ASSERT_EQ(IsCharacterStart(text, i, rule), expected[i])
+            << testing::PrintToString(text) << " index " << i;
 }
 
 TEST(CharacterStartTest, AgreesWithAWalkFromTheStart) {

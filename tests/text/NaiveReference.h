@@ -119,8 +119,7 @@ inline uint8_t ByteKind(const std::string& s, int32_t pos) {
 
 // For every index from 0 to s.size(), whether a character begins there, by
 // walking s from its start with the rule's character lengths.
-template <class TRule>
-std::vector<bool> CharacterStarts(const std::string& s, const TRule& rule) {
+template <class TRule> std::vector<bool> CharacterStarts(const std::string& s, const TRule& rule) {
     std::vector<bool> starts(s.size() + 1, false);
     size_t i = 0;
     for (; i < s.size(); i += rule.LengthAt(s, i))
