@@ -17,9 +17,10 @@
 //       // Appends the encoded units (no breaks among them); returns whether
 //       // the bytes decode back to exactly these units ("faithful").
 //       static bool Append(std::string& out, std::u16string_view units);
-//       // Bytes that the decoder takes for the character that begins bytes
-//       // (not empty; a byte below 0x80 is always a character of its own).
-//       static size_t CharLength(std::string_view bytes);
+//       // The character that begins bytes (not empty) as the decoder reads
+//       // it: its bytes, and the units it decodes to. A byte below 0x80 is
+//       // always a character of one unit.
+//       static TCharSize CharOfBytes(std::string_view bytes);
 //       // Decodes bytes whose breaks are CR LF into out, which has room for
 //       // bytes.size() units; each break becomes LF. Returns the units
 //       // written; exact tells whether the units encode back to the bytes.
@@ -158,18 +159,18 @@ public:
 
     // The same read from the line's bytes as the decoder divides them, which
     // is where the units' characters lie in a faithful text: no copy of the
-    // line's units. A character counts as one unit.
+    // line's units.
     static TMark CharStartOfLineBytes(std::string_view line, int32_t offset) {
         TMark at;
         const size_t end = std::min(line.size(), static_cast<size_t>(std::max(offset, 0)));
         while (static_cast<size_t>(at.Bytes) < end) {
-            const size_t size = static_cast<unsigned char>(line[static_cast<size_t>(at.Bytes)]) < 0x80
-                                    ? 1
-                                    : Codec::CharLength(line.substr(static_cast<size_t>(at.Bytes)));
-            if (static_cast<size_t>(at.Bytes) + size > end)
+            const TCharSize size = static_cast<unsigned char>(line[static_cast<size_t>(at.Bytes)]) < 0x80
+                                       ? TCharSize{1, 1}
+                                       : Codec::CharOfBytes(line.substr(static_cast<size_t>(at.Bytes)));
+            if (static_cast<size_t>(at.Bytes + size.Bytes) > end)
                 break;
-            at.Bytes += static_cast<int32_t>(size);
-            ++at.Units;
+            at.Bytes += size.Bytes;
+            at.Units += static_cast<size_t>(size.Units);
         }
         return at;
     }
@@ -181,17 +182,17 @@ public:
         const size_t same = mirror::CommonPrefix(a, b);
         const auto step = [](std::string_view rest) {
             return rest.size() >= mirror::CrLfBytes && rest[0] == mirror::CR && rest[1] == mirror::LF
-                       ? mirror::CrLfBytes
-                       : Codec::CharLength(rest);
+                       ? TCharSize{1, static_cast<int32_t>(mirror::CrLfBytes)}
+                       : Codec::CharOfBytes(rest);
         };
         TMark at;
         while (static_cast<size_t>(at.Bytes) < same) {
             const size_t from = static_cast<size_t>(at.Bytes);
-            const size_t size = step(a.substr(from));
-            if (from + size > same || step(b.substr(from)) != size)
+            const TCharSize size = step(a.substr(from));
+            if (from + static_cast<size_t>(size.Bytes) > same || step(b.substr(from)).Bytes != size.Bytes)
                 break;
-            at.Bytes += static_cast<int32_t>(size);
-            ++at.Units;
+            at.Bytes += size.Bytes;
+            at.Units += static_cast<size_t>(size.Units);
         }
         return at;
     }

@@ -144,8 +144,10 @@ bool TEditorCodec::Append(std::string& out, std::u16string_view units) {
     return true;
 }
 
-size_t TEditorCodec::CharLength(std::string_view bytes) {
-    return StandInAt(bytes, 0) >= 0 ? EditorStandInBytes : Cp932CharLength(bytes);
+TCharSize TEditorCodec::CharOfBytes(std::string_view bytes) {
+    if (const int32_t c = StandInAt(bytes, 0); c >= 0)
+        return {c > 0xFFFF ? 2 : 1, static_cast<int32_t>(EditorStandInBytes)};
+    return {1, static_cast<int32_t>(Cp932CharLength(bytes))};
 }
 
 size_t TEditorCodec::Decode(std::string_view bytes, char16_t* out, bool* exact) {

@@ -38,7 +38,7 @@ struct TEditorCodec {
     static TCharSize CharAt(std::u16string_view line, size_t i);
     static bool Append(std::string& out, std::u16string_view units);
     // A stand-in is one character of EditorStandInBytes.
-    static size_t CharLength(std::string_view bytes);
+    static TCharSize CharOfBytes(std::string_view bytes);
     // As EditorDecode; exact when the units encode back to the bytes.
     static size_t Decode(std::string_view bytes, char16_t* out, bool* exact);
 };

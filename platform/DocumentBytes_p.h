@@ -178,8 +178,9 @@ public:
     }
 
     // Replaces the widget's selection with bytes as one undoable edit, the
-    // caret after the new text. False, changing nothing, when the text would
-    // pass the limit.
+    // caret after the new text. A selection that ends inside a character
+    // (half of a surrogate pair) stops before it. False, changing nothing,
+    // when the text would pass the limit.
     bool ReplaceSelection(std::string_view bytes, int64_t limit) {
         const TText& mirror = Text();
         const QString text = ToQString(TText::Decode(bytes));
@@ -192,6 +193,8 @@ public:
         if (FTooLarge || size > std::min(limit, FByteLimit))
             return false;
         Edit([&] {
+            cursor.setPosition(PlaceOf(from).Position);
+            cursor.setPosition(PlaceOf(to).Position, QTextCursor::KeepAnchor);
             cursor.beginEditBlock();
             cursor.insertText(text);
             cursor.endEditBlock();

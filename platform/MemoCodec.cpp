@@ -65,8 +65,8 @@ bool TMemoCodec::Append(std::string& out, std::u16string_view units) {
     return faithful;
 }
 
-size_t TMemoCodec::CharLength(std::string_view bytes) {
-    return Cp932CharLength(bytes);
+TCharSize TMemoCodec::CharOfBytes(std::string_view bytes) {
+    return {1, static_cast<int32_t>(Cp932CharLength(bytes))};
 }
 
 size_t TMemoCodec::Decode(std::string_view bytes, char16_t* out, bool* exact) {

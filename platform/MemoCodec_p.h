@@ -17,7 +17,7 @@ struct TMemoCodec {
     static constexpr int64_t MaxUnitBytes = 2;
     static TCharSize CharAt(std::u16string_view line, size_t i);
     static bool Append(std::string& out, std::u16string_view units);
-    static size_t CharLength(std::string_view bytes);
+    static TCharSize CharOfBytes(std::string_view bytes);
     // CR LF, a lone CR and a lone LF all become LF.
     static size_t Decode(std::string_view bytes, char16_t* out, bool* exact);
 };

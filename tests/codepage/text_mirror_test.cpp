@@ -475,6 +475,7 @@ TYPED_TEST(TextMirrorWalkTest, EditsKeepTheMirrorAsAFreshEncoding) {
             if (mirror.Faithful()) {
                 const TMark fromBytes = TText::CharStartOfLineBytes(bytes, offset);
                 ASSERT_EQ(fromBytes.Bytes, fromUnits.Bytes) << "step " << step << " offset " << offset;
+                ASSERT_EQ(fromBytes.Units, fromUnits.Units) << "step " << step << " offset " << offset;
             }
         }
     }

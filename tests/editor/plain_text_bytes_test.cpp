@@ -78,8 +78,9 @@ TEST_F(PlainTextBytesTest, OffsetsMapToCharacterStarts) {
     for (const auto& c : cases) {
         Bytes.SetSelStart(c.offset);
         EXPECT_EQ(Edit.textCursor().position(), c.position) << "offset " << c.offset;
-        if (c.offset <= Bytes.TextLength())
+        if (c.offset <= Bytes.TextLength()) {
             EXPECT_EQ(Bytes.IsCharacterStart(c.offset), c.start) << "offset " << c.offset;
+        }
     }
     // Select 検索😀 by bytes and read them back.
     Bytes.SetSelStart(Bytes.LineIndex(1));
