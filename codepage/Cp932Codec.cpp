@@ -1,5 +1,6 @@
 #include "codepage/Cp932Codec.h"
 
+#include "codepage/CharacterStart_p.h"
 #include "codepage/CodePage.h"
 #include "codepage/Utf16_p.h"
 
@@ -145,6 +146,17 @@ const TCp932Tables& Tables() {
     return tables;
 }
 
+// The decoder's pairing: a lead byte begins a pair when the two bytes form
+// a character.
+struct TCp932Pairs {
+    bool operator()(std::string_view bytes, size_t i) const {
+        const TCp932Tables& tables = Tables();
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        return i + 1 < bytes.size() && tables.leadBytes.test(lead) &&
+               tables.pair[size_t{lead} << 8 | static_cast<unsigned char>(bytes[i + 1])] != 0;
+    }
+};
+
 // Calls emit with each UTF-16 unit of bytes. A lead byte begins a pair only
 // when the pair forms a character; otherwise it stands alone. Returns
 // whether every unit encodes back to its own bytes.
@@ -262,13 +274,7 @@ size_t Cp932ToUtf16(std::string_view bytes, char16_t* out, bool* exact) {
 }
 
 size_t Cp932CharLength(std::string_view bytes) {
-    if (bytes.size() < 2)
-        return bytes.size();
-    const TCp932Tables& tables = Tables();
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    const bool pair = tables.leadBytes.test(lead) &&
-                      tables.pair[size_t{lead} << 8 | static_cast<unsigned char>(bytes[1])] != 0;
-    return pair ? 2 : 1;
+    return bytes.empty() ? 0 : TPairRule<TCp932Pairs>().LengthAt(bytes, 0);
 }
 
 std::string Utf16ToCp932(std::u16string_view text) {
