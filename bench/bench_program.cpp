@@ -3,7 +3,9 @@
 // the same bytes (each start a process of its own, with its peak memory), SearchText against StrSearchFrom /
 // StrSearchBackFrom on the same bytes (warm, and right after an edit of the memo), a run of 1,000 searches,
 // ReplaceAllText against StrReplaceAll plus a bare widget taking the new text, ShowSearchResult and
-// PickFindText.
+// PickFindText. The Qt binding, EditorSearch on a plain QPlainTextEdit, is a
+// third side of the searches, the run and replacing all, next to the bare
+// widget's own find and its undoable insert.
 //
 //   bench_program [--table=FILE] [--sizes=1,8,64] [--no-starts] [benchmark flags]
 //
@@ -16,12 +18,15 @@
 // Figures are CPU seconds of the one thread (the machine is shared); MB/s
 // counts 10^6 bytes of text per second.
 #include "app/Frame.h"
-#include "platform/Application.h"
 #include "codepage/Cp932Codec.h"
+#include "editor/EditorSearch.h"
+#include "platform/Application.h"
 #include "platform/Memo.h"
 #include "text/ToolBox.h"
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -156,21 +161,68 @@ const QSize MemoBounds(620, 383);
 // scroll bars and size): how far a match lies to the right decides whether
 // showing it scrolls sideways, which costs Qt a copy of the whole view, and
 // the number of lines in view what a scroll copies and lays out.
-std::unique_ptr<QPlainTextEdit> StartBare(const std::string& path, QSize size = MemoBounds) {
-    auto edit = std::make_unique<QPlainTextEdit>();
+void ShowAsMemo(QPlainTextEdit& edit) {
     QFont font(QStringLiteral("IPAGothic"));
     font.setPixelSize(16);
     font.setFixedPitch(true);
     font.setStyleHint(QFont::Monospace);
-    edit->setFont(font);
-    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit.setFont(font);
+    edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+}
+
+std::unique_ptr<QPlainTextEdit> StartBare(const std::string& path, QSize size = MemoBounds) {
+    auto edit = std::make_unique<QPlainTextEdit>();
+    ShowAsMemo(*edit);
     edit->resize(size);
     edit->setPlainText(Decode(ReadFile(path)));
     edit->show();
     (void)QTest::qWaitForWindowExposed(edit.get());
     return edit;
+}
+
+// The binding's side: EditorSearch on a QPlainTextEdit shown as the bare
+// one, the central widget of a main window as in a program that uses it.
+// The editor holds one of two documents with the same text; handing it the
+// other gives the binding a text it has not read yet.
+struct TBindingWindow {
+    QMainWindow window;
+    QPlainTextEdit* editor = nullptr;
+    EditorSearch* search = nullptr;
+    QTextDocument* documents[2] = {};
+
+    // Set as QPlainTextEdit::setPlainText sets its own: laid out as plain
+    // text, in the editor's font, with no undo history.
+    QTextDocument* NewDocument(const QString& text) const {
+        auto* document = new QTextDocument(editor);
+        document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+        document->setDefaultFont(editor->font());
+        document->setPlainText(text);
+        return document;
+    }
+
+    void ShowOtherDocument() {
+        editor->setDocument(editor->document() == documents[0] ? documents[1] : documents[0]);
+    }
+};
+
+std::unique_ptr<TBindingWindow> StartBinding(const std::string& text, QSize editorSize) {
+    auto binding = std::make_unique<TBindingWindow>();
+    binding->editor = new QPlainTextEdit;
+    ShowAsMemo(*binding->editor);
+    // With no bars or docks the editor takes the whole window.
+    binding->window.setCentralWidget(binding->editor);
+    binding->window.resize(editorSize);
+    const QString decoded = Decode(text);
+    for (QTextDocument*& document : binding->documents)
+        document = binding->NewDocument(decoded);
+    binding->editor->setDocument(binding->documents[0]);
+    binding->search = new EditorSearch(binding->editor);
+    binding->search->setMatchCase(true);
+    binding->window.show();
+    (void)QTest::qWaitForWindowExposed(&binding->window);
+    return binding;
 }
 
 // A program folder holding the text as Readme.txt and an empty Find.txt.
@@ -208,24 +260,29 @@ struct TTextBench {
     std::unique_ptr<TProgramFolder> folder;
     TFrameForm* form = nullptr;
     std::unique_ptr<QPlainTextEdit> bare;
+    std::unique_ptr<TBindingWindow> binding;
 
     // Replacing all leaves its result in the window; the next benchmark to
     // use that window gets the text as generated again (the repetitions of
     // a text's benchmarks run in any order).
     bool formReplaced = false;
     bool bareReplaced = false;
+    bool bindingReplaced = false;
 
     void Open() {
         if (!form)
             form = StartProgram(*folder);
         if (!bare)
             bare = StartBare(folder->Readme(), MemoWidget(*form)->size());
+        if (!binding)
+            binding = StartBinding(text, MemoWidget(*form)->size());
     }
     void Close() {
         delete form;
         form = nullptr;
         bare.reset();
-        formReplaced = bareReplaced = false;
+        binding.reset();
+        formReplaced = bareReplaced = bindingReplaced = false;
     }
     TFrameForm& Form() {
         if (formReplaced) {
@@ -240,6 +297,13 @@ struct TTextBench {
             bareReplaced = false;
         }
         return *bare;
+    }
+    TBindingWindow& Binding() {
+        if (bindingReplaced) {
+            binding->editor->setPlainText(Decode(text));
+            bindingReplaced = false;
+        }
+        return *binding;
     }
 };
 
@@ -430,6 +494,32 @@ void RegisterSearches(TTextBench& bench) {
         });
         AddRow("search " + c.name + ", warm (bare: the widget's own find, selecting and scrolling)", bench,
                "Search/program/warm/" + c.name + "/" + bench.kind.name, widget);
+
+        // The binding's first search in a text: it reads the whole text then.
+        const std::string binding = "Search/binding first/" + c.name + "/" + bench.kind.name;
+        Register(binding, n, [&bench, c](benchmark::State& state) {
+            TBindingWindow& window = Use(bench).Binding();
+            const QString pattern = Decode(c.pattern);
+            const bool expected = bench.text.find(c.pattern) != std::string::npos;
+            bool found = expected;
+            for (auto _ : state) {
+                state.PauseTiming();
+                // A new find text restarts the search, whatever the last one found.
+                window.search->setFindText(QString());
+                window.search->setFindText(pattern);
+                window.ShowOtherDocument();
+                window.editor->moveCursor(c.down ? QTextCursor::Start : QTextCursor::End);
+                Settle();
+                state.ResumeTiming();
+                found = c.down ? window.search->findNext() : window.search->findPrevious();
+                ReturnToEventLoop();
+            }
+            if (found != expected || (found && window.editor->textCursor().selectedText() != pattern))
+                state.SkipWithError("the binding found another place than the routine");
+        });
+        AddRow("binding, first search in a text new to it: " + c.name +
+                   " (bare: the widget's own find, selecting and scrolling)",
+               bench, binding, widget);
     }
 }
 
@@ -483,6 +573,31 @@ void RegisterRun(TTextBench& bench) {
             });
     });
     AddRow("1,000 searches down (bare: the widget's own find, selecting and scrolling)", bench, ours, widget);
+
+    const std::string binding = "Run/binding/" + bench.kind.name;
+    Register(binding, n, [&bench](benchmark::State& state) {
+        TBindingWindow& window = Use(bench).Binding();
+        bool allFound = true;
+        TimeWarm(
+            state,
+            [&] {
+                window.search->setFindText(Decode(RunMark));
+                window.editor->moveCursor(QTextCursor::Start);
+                Settle();
+            },
+            [&] {
+                for (int i = 0; i < RunLength; ++i) {
+                    allFound = window.search->findNext() && allFound;
+                    ReturnToEventLoop();
+                }
+            });
+        if (!allFound)
+            state.SkipWithError("the binding missed an occurrence");
+    });
+    AddRow(
+        "binding, 1,000 searches down, an occurrence every 4 lines (bare: the widget's own find, selecting "
+        "and scrolling)",
+        bench, binding, widget);
 }
 
 struct TReplaceCase {
@@ -554,6 +669,33 @@ void RegisterReplaceAll(TTextBench& bench) {
         AddRow("replace all, " + std::to_string(count) +
                    " occurrences (bare: select all and insert, undoable)",
                bench, ours, undoable);
+
+        // Set afresh, as the bare widget's text is: the undo history of the
+        // last run goes with it. The binding has read the text before, as the
+        // memo has when it loads it.
+        const std::string binding = "ReplaceAll/binding/" + key;
+        Register(binding, n, [&bench, c, count](benchmark::State& state) {
+            TBindingWindow& window = *Use(bench).binding;
+            int replaced = count;
+            TimeWarm(
+                state,
+                [&] {
+                    window.editor->setPlainText(Decode(bench.text));
+                    window.search->setFindText(Decode(c.pattern));
+                    window.search->setReplaceText(Decode(c.replacement));
+                    Settle();
+                },
+                [&] {
+                    replaced = window.search->replaceAll();
+                    ReturnToEventLoop();
+                });
+            bench.bindingReplaced = true;
+            if (replaced != count)
+                state.SkipWithError("the binding replaced another number");
+        });
+        AddRow("binding, replace all, " + std::to_string(count) +
+                   " occurrences (bare: select all and insert, undoable)",
+               bench, binding, undoable);
     }
 }
 
