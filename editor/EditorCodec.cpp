@@ -45,18 +45,24 @@ constexpr char16_t NoCharacterLast = Cp932NoCharacterBase + 0xFF;
 constexpr char16_t LineFeed = u'\n';
 constexpr char16_t CarriageReturn = u'\r';
 
+// The codec's table, looked up once: its entries are read for every unit.
+const std::array<TCp932Unit, Utf16UnitCount>& Units() {
+    static const std::array<TCp932Unit, Utf16UnitCount>& units = Cp932Units();
+    return units;
+}
+
 // Bytes of a unit's exact code page 932 form (1 or 2), or 0 when it has
 // none: when it has no form, or a form that decodes to another character,
 // or stands for something else here (a CR, a stand-in of the codec's).
 size_t ExactBytesOf(char16_t unit) {
     if (unit == CarriageReturn || (unit >= NoCharacterFirst && unit <= NoCharacterLast))
         return 0;
-    const TCp932Unit& form = Cp932Units()[unit];
+    const TCp932Unit& form = Units()[unit];
     return form.RoundTrips ? form.Bytes : 0;
 }
 
 void AppendCode(std::string& out, char16_t unit) {
-    const uint16_t code = Cp932Units()[unit].Code;
+    const uint16_t code = Units()[unit].Code;
     if (code > 0xFF)
         out += static_cast<char>(code >> 8);
     out += static_cast<char>(code & 0xFF);

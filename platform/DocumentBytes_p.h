@@ -290,6 +290,8 @@ private:
                     EncodedSize(document) > FByteLimit;
         TEncoded encoded;
         if (!FTooLarge) {
+            // Room for Japanese text, which grows by half.
+            encoded.Bytes.reserve(static_cast<size_t>(document->characterCount()) * 3 / 2);
             for (QTextBlock block = document->begin();; block = block.next()) {
                 TText::AppendLine(encoded, View(block.text()));
                 if (block == document->lastBlock())

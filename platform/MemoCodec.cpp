@@ -31,6 +31,12 @@ template <class Char> size_t PieceEnd(std::basic_string_view<Char> text, size_t 
     return text.size();
 }
 
+// The codec's table, looked up once: its entries are read for every unit.
+const std::array<TCp932Unit, Utf16UnitCount>& Units() {
+    static const std::array<TCp932Unit, Utf16UnitCount>& units = Cp932Units();
+    return units;
+}
+
 // Whether the unit's bytes decode back to it whatever stands next to them:
 // a stand-in for a lone lead byte may pair with the next character's first
 // byte.
@@ -43,11 +49,11 @@ bool StandsForItself(const TCp932Unit& unit) {
 TCharSize TMemoCodec::CharAt(std::u16string_view line, size_t i) {
     if (IsSurrogatePairAt(line, i))
         return {2, 1};
-    return {1, Cp932Units()[line[i]].Bytes};
+    return {1, Units()[line[i]].Bytes};
 }
 
 bool TMemoCodec::Append(std::string& out, std::u16string_view units) {
-    const std::array<TCp932Unit, Utf16UnitCount>& table = Cp932Units();
+    const std::array<TCp932Unit, Utf16UnitCount>& table = Units();
     bool faithful = true;
     for (size_t i = 0; i < units.size(); ++i) {
         if (IsSurrogatePairAt(units, i)) {
