@@ -4,6 +4,7 @@
 #include "components/DialogSize.h"
 #include "components/FindDialog.h"
 #include "components/ReplaceDialog.h"
+#include "editor/DialogBinder_p.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Edit.h"
@@ -75,10 +76,6 @@ std::string ProgramFolder() {
 bool Exists(const std::string& path) {
     std::error_code error;
     return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
-}
-
-int32_t Length(const std::string& s) {
-    return static_cast<int32_t>(s.size());
 }
 
 } // namespace
@@ -172,6 +169,8 @@ void TFrameForm::CreateControls() {
     ReplaceDialogBox1->SetTitle(Cp932(u8"置換"));
     ReplaceDialogBox1->SetFindItemIndex(-1);
     ReplaceDialogBox1->SetReplaceItemIndex(-1);
+
+    Binder = std::make_unique<TDialogBinder>(Search, MemoEditor, *FindDialogBox1, *ReplaceDialogBox1);
 }
 
 void TFrameForm::BindEvents() {
@@ -203,8 +202,8 @@ void TFrameForm::BindEvents() {
     };
     ReplaceDialogBox1->OnShow = [this](TObject* Sender) { ReplaceDialogBox1Show(Sender); };
 
-    // The driver reports in the caption; a picked search string goes into
-    // Edit1, whose Edit1Change takes it back.
+    // The driver reports in the caption; a search string picked or taken
+    // from a dialog goes into Edit1, whose Edit1Change takes it back.
     Search.OnSearchStart = [this] { PlainCaptionWaits = true; };
     Search.OnFound = [this](int32_t line, int32_t column) {
         PlainCaptionWaits = false;
@@ -215,12 +214,13 @@ void TFrameForm::BindEvents() {
         SetCaption(NotFoundCaption());
     };
     Search.OnPickFindText = [this](const std::string& searchString) { Edit1->SetText(searchString); };
+    Binder->OnFindTextTaken = [this](const std::string& searchString) { Edit1->SetText(searchString); };
 }
 
 // ---- Start and end --------------------------------------------------------
 
 void TFrameForm::FormShow(TObject*) {
-    SearchString = Edit1->Text();
+    Search.SetSearchString(Edit1->Text());
     const std::string folder = ProgramFolder();
     HistoryFileName = folder + HistoryFile;
 
@@ -240,8 +240,8 @@ void TFrameForm::FormShow(TObject*) {
     // another program added.
     HistoryLoaded.Lines = FindDialogBox1->FindItems()->Items();
     HistoryLoaded.Stamp = history.Stamp;
-    FoundPos = -1;
-    LastDirection = false;
+    Search.SetFoundPos(-1);
+    Search.SetLastDirection(false);
 }
 
 bool TFrameForm::HistoryMayBeWritten() const {
@@ -278,19 +278,14 @@ void TFrameForm::Button2Click(TObject*) {
     ReplaceDialogBox1->Execute();
 }
 
+// Each closes the other dialog, picks SearchString from Memo1, puts it into
+// the dialog's boxes and places the dialog at the screen's centre.
 void TFrameForm::FindDialogBox1Show(TObject*) {
-    ReplaceDialogBox1->Close();
-    PickFindText();
-    FindDialogBox1->SetFindText(SearchString);
-    FindDialogBox1->SetPosition(TPoint{Screen->Width() / 2, Screen->Height() / 2});
+    Binder->Shown(*FindDialogBox1);
 }
 
 void TFrameForm::ReplaceDialogBox1Show(TObject*) {
-    FindDialogBox1->Close();
-    PickFindText();
-    ReplaceDialogBox1->SetFindText(SearchString);
-    ReplaceDialogBox1->SetReplaceText(SearchString);
-    ReplaceDialogBox1->SetPosition(TPoint{Screen->Width() / 2, Screen->Height() / 2});
+    Binder->Shown(*ReplaceDialogBox1);
 }
 
 // ---- Searching -------------------------------------------------------------
@@ -314,58 +309,50 @@ void TFrameForm::ReplaceDialogBox1Find(TObject*) {
 // ---- The search string -----------------------------------------------------
 
 void TFrameForm::Edit1Change(TObject*) {
-    SearchString = Edit1->Text();
+    Search.SetSearchString(Edit1->Text());
 }
 
+// SearchString takes the dialog's find text, and Edit1 shows it.
 void TFrameForm::FindDialogBox1ChangeFindText(TObject*) {
-    SearchString = FindDialogBox1->FindText();
-    Edit1->SetText(SearchString);
+    Binder->FindTextChanged(FindDialogBox1->FindText());
 }
 
 void TFrameForm::ReplaceDialogBox1ChangeFindText(TObject*) {
-    SearchString = ReplaceDialogBox1->FindText();
-    Edit1->SetText(SearchString);
+    Binder->FindTextChanged(ReplaceDialogBox1->FindText());
 }
 
 // ---- Restart point ---------------------------------------------------------
 
-void TFrameForm::SetRestartPoint() {
-    Search.SetRestartPoint();
-}
-
+// Each sets FoundPos to the selection's start and collapses the selection:
+// the next search runs in either direction, from there.
 void TFrameForm::FindDialogBox1ChangeDirection(TObject*) {
-    SetRestartPoint();
+    Binder->Restart();
 }
 
 void TFrameForm::FindDialogBox1ChangeDivision(TObject*) {
-    SetRestartPoint();
+    Binder->DivisionChanged(FindDialogBox1->Division());
 }
 
 void TFrameForm::ReplaceDialogBox1ChangeDirection(TObject*) {
-    SetRestartPoint();
+    Binder->Restart();
 }
 
 void TFrameForm::ReplaceDialogBox1ChangeDivision(TObject*) {
-    SetRestartPoint();
+    Binder->DivisionChanged(ReplaceDialogBox1->Division());
 }
 
 // ---- Replacing -------------------------------------------------------------
 
+// Replaces the dialog's find text at the selection start, if it is there;
+// going up, from the start of the inserted text, the search goes on.
 void TFrameForm::ReplaceDialogBox1ReplaceFind(TObject*) {
-    const bool matchCase = ReplaceDialogBox1->Division();
-    const std::string replacement = ReplaceDialogBox1->ReplaceText();
-    const std::string pattern = ReplaceDialogBox1->FindText();
-    const bool replaced = ReplaceSelected(pattern, replacement, matchCase);
-    // Going up, the search goes on from the start of the inserted text.
-    if (replaced && !ReplaceDialogBox1->Direction())
-        Memo1->SetSelStart(Memo1->SelStart() - Length(replacement));
+    Binder->ReplaceAtSelection();
     SearchText(ReplaceDialogBox1->Direction(), ReplaceDialogBox1->Division());
 }
 
 void TFrameForm::ReplaceDialogBox1ReplaceAll(TObject*) {
-    const int32_t count = ReplaceAllText(ReplaceDialogBox1->FindText(), ReplaceDialogBox1->ReplaceText(),
-                                         ReplaceDialogBox1->Division());
-    SetCaption(ReplacedCaption(count));
+    // The memo takes every change: there is always a count.
+    SetCaption(ReplacedCaption(Binder->ReplaceAll().value_or(0)));
 }
 
 // ---- The search driver -----------------------------------------------------
@@ -393,10 +380,6 @@ void TFrameForm::ShowSearchResult() {
 
 void TFrameForm::PickFindText() {
     Search.PickFindText();
-}
-
-bool TFrameForm::ReplaceSelected(const std::string& pattern, const std::string& replacement, bool MatchCase) {
-    return Search.ReplaceSelected(pattern, replacement, MatchCase);
 }
 
 int32_t TFrameForm::ReplaceAllText(const std::string& pattern, const std::string& replacement,

@@ -10,6 +10,7 @@
 #include "platform/Strings.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,7 @@ class TLabel;
 class TUpDown;
 class TFindDialogBox;
 class TReplaceDialogBox;
+class TDialogBinder;
 struct TFrameFormProbe;
 
 class TFrameForm : public TForm {
@@ -78,11 +80,7 @@ private:
     void SearchText(bool Direction, bool MatchCase);
     void ShowSearchResult();
     void PickFindText();
-    bool ReplaceSelected(const std::string& pattern, const std::string& replacement, bool MatchCase);
     int32_t ReplaceAllText(const std::string& pattern, const std::string& replacement, bool MatchCase);
-
-    // Points the next search at the selection's start, whatever the last one found.
-    void SetRestartPoint();
 
     // A search starts by taking its result out of the caption and mostly
     // ends by putting the new one in: the plain caption waits until the
@@ -91,15 +89,12 @@ private:
     void ShowWaitingCaption();
 
     std::string FileName;
-    // Memo1 as the driver sees it (bound when Memo1 is made), and the driver.
+    // Memo1 as the driver sees it (bound when Memo1 is made), and the driver,
+    // which keeps SearchString, FoundPos and LastDirection.
     TMemoSearchEditor MemoEditor;
     TSearchDriver Search{MemoEditor};
-    // The driver's state under the names the window's handlers use.
-    std::string& SearchString = Search.SearchString;
-    // Offset of the last match; -1 when the last search found nothing.
-    int32_t& FoundPos = Search.FoundPos;
-    // Direction of the last search, true = down.
-    bool& LastDirection = Search.LastDirection;
+    // What the dialogs' events do to Memo1 (made with the dialogs).
+    std::unique_ptr<TDialogBinder> Binder;
 
     // Whether the close may write the history: only over one that was
     // taken in whole, or where there is none to lose.

@@ -3,6 +3,7 @@
 #include "components/DialogControls_p.h"
 #include "components/FindDialog.h"
 #include "components/ReplaceDialog.h"
+#include "editor/DialogBinder_p.h"
 #include "editor/EditorCodec_p.h"
 #include "editor/PlainTextBytes_p.h"
 #include "editor/SearchDriver.h"
@@ -15,7 +16,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,13 +74,36 @@ std::vector<std::string> ToBytesList(const QStringList& list) {
 
 enum class TResult { None, Found, NotFound };
 
-// Shared by the binding and its dialogs' handlers, which may run on after a
-// slot deleted the binding.
+// Shared by the binding and its dialogs, which may run on after a slot
+// deleted the binding.
 struct THandlerState {
-    // Handlers on the stack: the dialog's own event is still being handled.
+    // Dialog events on the stack: the dialogs stay until they are over.
     int Running = 0;
     bool BindingGone = false;
 };
+
+// Counts a dialog event as running for as long as it is handled.
+class TRunningEvent {
+public:
+    explicit TRunningEvent(std::shared_ptr<THandlerState> state) : FState(std::move(state)) {
+        ++FState->Running;
+    }
+    ~TRunningEvent() { --FState->Running; }
+    TRunningEvent(const TRunningEvent&) = delete;
+    TRunningEvent& operator=(const TRunningEvent&) = delete;
+
+private:
+    std::shared_ptr<THandlerState> FState;
+};
+
+// The binding's dialogs act as one: they show one find text, which the
+// searches and the replacing look for and which restarts the search when it
+// changes, one history and one case option; the replace box keeps its text.
+constexpr TDialogBinderRules BindingRules{.NewFindTextRestarts = true,
+                                          .KeepReplaceText = true,
+                                          .ShareFindHistory = true,
+                                          .ShareMatchCase = true,
+                                          .ReplaceSearchString = true};
 
 // Deletes the dialogs' windows once the event being handled is over.
 void DeleteLater(TWeakRef<TForm> form) {
@@ -97,43 +122,33 @@ void DeleteLater(TWeakRef<TForm> form) {
 // nothing of the binding. When that happens inside a dialog's event (its
 // button, Enter in its field), the dialogs stay until the event is over.
 struct EditorSearch::Private {
+    template <typename TDialog> class TBindingDialog;
+    class TBindingReplaceDialog;
+
     EditorSearch* Q;
     QPointer<QPlainTextEdit> Editor;
     TPlainTextBytes Bytes;
     TSearchDriver Driver{Bytes};
     std::shared_ptr<THandlerState> Handlers = std::make_shared<THandlerState>();
     // Owns both dialogs; goes before Bytes and Driver, which the dialogs'
-    // handlers use.
+    // events use.
     std::unique_ptr<TComponent> Root = std::make_unique<TComponent>(nullptr);
-    TFindDialogBox* Find = new TFindDialogBox(Root.get());
-    TReplaceDialogBox* Replace = new TReplaceDialogBox(Root.get());
+    TFindDialogBox* Find;
+    TReplaceDialogBox* Replace;
+    // What the dialogs' events do, by BindingRules.
+    TDialogBinder Binder;
     // The dialogs' windows, with their controls, go with the editor; what
     // they held is kept here for a binding that outlives it.
     std::string KeptReplaceText;
     bool KeptMatchCase = true;
     std::vector<std::string> KeptHistory;
-    // The dialog whose find history is the newest.
-    bool ReplaceUsedLast = false;
     bool Placed = false;
     // What the search that runs found, reported once it is over.
     TResult Result = TResult::None;
     int FoundLine = 0;
     int FoundColumn = 0;
 
-    Private(EditorSearch* q, QPlainTextEdit* editor) : Q(q), Editor(editor), Bytes(editor) {
-        // Before the windows' own connection, which deletes them.
-        if (editor)
-            QObject::connect(editor, &QObject::destroyed, q, [this] { EditorGone(); });
-        // Their windows belong to the editor's window: above it, gone with it.
-        Controls(*Find).DialogForm->SetOwnerWidget(editor);
-        Controls(*Replace).DialogForm->SetOwnerWidget(editor);
-        Find->SetFindItemIndex(-1);
-        Replace->SetFindItemIndex(-1);
-        Replace->SetReplaceItemIndex(-1);
-        BindDriver();
-        BindFindDialog();
-        BindReplaceDialog();
-    }
+    Private(EditorSearch* q, QPlainTextEdit* editor);
 
     ~Private() {
         Handlers->BindingGone = true;
@@ -143,18 +158,6 @@ struct EditorSearch::Private {
             QMetaObject::invokeMethod(
                 qApp, [root = std::shared_ptr<TComponent>(std::move(Root))] {}, Qt::QueuedConnection);
         }
-    }
-
-    // A dialog's handler: nothing once the binding is gone.
-    TNotifyEvent Handler(std::function<void()> body) {
-        return [handlers = Handlers, body = std::move(body)](TObject*) {
-            const std::shared_ptr<THandlerState> state = handlers;
-            if (state->BindingGone)
-                return;
-            ++state->Running;
-            body();
-            --state->Running;
-        };
     }
 
     void BindDriver() {
@@ -168,44 +171,19 @@ struct EditorSearch::Private {
         Driver.OnPickFindText = [this](const std::string& picked) { KeepWholeCharacters(picked); };
     }
 
-    void BindFindDialog() {
-        Find->OnShow = Handler([this] {
-            Replace->Close();
-            TakeHistory(*Find->FindItems(), *Replace->FindItems(), false);
-            PickFindText();
-            Find->SetFindText(Driver.SearchString);
-            Place(*Controls(*Find).DialogForm);
-        });
-        Find->OnFind = Handler([this] { Search(Find->Direction()); });
-        Find->OnChangeFindText = Handler([this] { SetFindText(AsEditorBytes(Find->FindText())); });
-        Find->OnChangeDirection = Handler([this] { Restart(); });
-        Find->OnChangeDivision = Handler([this] {
-            if (Replace->Division() != Find->Division())
-                Replace->SetDivision(Find->Division());
-            Restart();
-        });
-    }
-
-    void BindReplaceDialog() {
-        Replace->OnShow = Handler([this] {
-            Find->Close();
-            TakeHistory(*Replace->FindItems(), *Find->FindItems(), true);
-            PickFindText();
-            Replace->SetFindText(Driver.SearchString);
-            if (Replace->ReplaceText().empty())
-                Replace->SetReplaceText(Driver.SearchString);
-            Place(*Controls(*Replace).DialogForm);
-        });
-        Replace->OnFind = Handler([this] { Search(Replace->Direction()); });
-        Replace->OnReplaceFind = Handler([this] { Q->replaceAndFindNext(); });
-        Replace->OnReplaceAll = Handler([this] { Q->replaceAll(); });
-        Replace->OnChangeFindText = Handler([this] { SetFindText(AsEditorBytes(Replace->FindText())); });
-        Replace->OnChangeDirection = Handler([this] { Restart(); });
-        Replace->OnChangeDivision = Handler([this] {
-            if (Find->Division() != Replace->Division())
-                Find->SetDivision(Replace->Division());
-            Restart();
-        });
+    void BindBinder() {
+        Binder.TextState = [this] {
+            using enum TDialogBinder::TTextState;
+            return !Editor ? Gone : Bytes.TooLarge() ? TooLarge : Usable;
+        };
+        Binder.FindTextForEditor = AsEditorBytes;
+        Binder.ReplacementForEditor = AsReplacement;
+        Binder.DialogPosition = [this] { return FirstPlace(); };
+        Binder.ChangeRefused = [this] {
+            const bool refused = Bytes.ChangeRefused();
+            Bytes.ClearChangeRefused();
+            return refused;
+        };
     }
 
     // Whether the dialogs' windows, and so their controls, are still there.
@@ -220,53 +198,14 @@ struct EditorSearch::Private {
             return;
         KeptReplaceText = Replace->ReplaceText();
         KeptMatchCase = Find->Division();
-        KeptHistory = HistoryItems().Items();
+        KeptHistory = Binder.FindHistory()->Items();
         if (Handlers->Running > 0) {
             DeleteLater(Controls(*Find).DialogForm);
             DeleteLater(Controls(*Replace).DialogForm);
         }
     }
 
-    const TStrings& HistoryItems() const { return ReplaceUsedLast ? *Replace->FindItems() : *Find->FindItems(); }
-
     bool MatchCase() const { return HasDialogs() ? Find->Division() : KeptMatchCase; }
-
-    // The one find text, from a dialog or the program; a new one restarts.
-    void SetFindText(std::string bytes) {
-        if (bytes == Driver.SearchString)
-            return;
-        Driver.SearchString = std::move(bytes);
-        Restart();
-    }
-
-    // The next search runs in either direction, from the selection's start.
-    void Restart() {
-        if (!Editor)
-            return;
-        if (Bytes.TooLarge())
-            Driver.FoundPos = 0; // no offset to collapse to; searched once it is shorter
-        else
-            Driver.SetRestartPoint();
-    }
-
-    // A find text picked when a dialog opens restarts too, but keeps the
-    // selection it came from, so that the next search goes on past it.
-    void PickFindText() {
-        if (!Editor || Bytes.TooLarge())
-            return;
-        const std::string before = Driver.SearchString;
-        Driver.PickFindText();
-        if (Driver.SearchString != before && Driver.FoundPos == -1)
-            Driver.FoundPos = Bytes.SelStart();
-    }
-
-    // The two dialogs share one find history: the one that opens takes the
-    // other's list when that one was used last.
-    void TakeHistory(TStrings& mine, const TStrings& other, bool replaceOpens) {
-        if (ReplaceUsedLast != replaceOpens)
-            mine.Assign(other.Items());
-        ReplaceUsedLast = replaceOpens;
-    }
 
     // A picked string that the byte limit cut inside a stand-in loses the
     // partial stand-in, as the driver drops half a double-byte character.
@@ -278,18 +217,17 @@ struct EditorSearch::Private {
         while (length > 0 && !Bytes.IsCharacterStart(start + length))
             --length;
         if (length > 0)
-            Driver.SearchString = picked.substr(0, static_cast<size_t>(length));
+            Driver.SetSearchString(picked.substr(0, static_cast<size_t>(length)));
     }
 
     // The first time a dialog opens, its top-left corner goes to the centre
     // of the editor's window; after that it stays where the user put it.
-    void Place(TForm& form) {
+    std::optional<TPoint> FirstPlace() {
         if (Placed || !Editor)
-            return;
-        const QRect window = Editor->window()->frameGeometry();
-        form.SetLeft(window.center().x());
-        form.SetTop(window.center().y());
+            return std::nullopt;
         Placed = true;
+        const QPoint centre = Editor->window()->frameGeometry().center();
+        return TPoint{centre.x(), centre.y()};
     }
 
     bool Search(bool down) {
@@ -326,6 +264,81 @@ struct EditorSearch::Private {
     }
 };
 
+// A dialog of the binding. Each user action reaches the binding through the
+// dialog's dispatcher, which then fires the program's own handler as any
+// dialog does: a program that sets its own OnFind, or any other event,
+// leaves the binding working.
+template <typename TDialog> class EditorSearch::Private::TBindingDialog : public TDialog {
+public:
+    TBindingDialog(TComponent* owner, Private& binding)
+        : TDialog(owner), FBinding(&binding), FHandlers(binding.Handlers) {}
+
+protected:
+    void DoShow() override {
+        Heard([this](Private& b) { b.Binder.Shown(*this); }, [this] { TDialog::DoShow(); });
+    }
+    void DoFind() override {
+        Heard([this](Private& b) { b.Search(this->Direction()); }, [this] { TDialog::DoFind(); });
+    }
+    void DoChangeFindText() override {
+        Heard([this](Private& b) { b.Binder.FindTextChanged(this->FindText()); },
+              [this] { TDialog::DoChangeFindText(); });
+    }
+    void DoChangeDirection() override {
+        Heard([](Private& b) { b.Binder.Restart(); }, [this] { TDialog::DoChangeDirection(); });
+    }
+    void DoChangeDivision() override {
+        Heard([this](Private& b) { b.Binder.DivisionChanged(this->Division()); },
+              [this] { TDialog::DoChangeDivision(); });
+    }
+
+    // The binding's part of an event, then the program's. Either may delete
+    // the binding (a slot of its signals, or the program's handler, deletes
+    // the editor): the dialogs stay until the event is over, and a binding
+    // that is gone has no part.
+    template <typename TBindingPart, typename TProgramPart>
+    void Heard(TBindingPart bindingPart, TProgramPart programPart) {
+        const TRunningEvent running(FHandlers);
+        if (!FHandlers->BindingGone)
+            bindingPart(*FBinding);
+        programPart();
+    }
+
+private:
+    Private* FBinding;
+    std::shared_ptr<THandlerState> FHandlers;
+};
+
+class EditorSearch::Private::TBindingReplaceDialog final : public TBindingDialog<TReplaceDialogBox> {
+public:
+    using TBindingDialog::TBindingDialog;
+
+protected:
+    void DoReplaceFind() override {
+        Heard([](Private& b) { b.Q->replaceAndFindNext(); }, [this] { TReplaceDialogBox::DoReplaceFind(); });
+    }
+    void DoReplaceAll() override {
+        Heard([](Private& b) { b.Q->replaceAll(); }, [this] { TReplaceDialogBox::DoReplaceAll(); });
+    }
+};
+
+EditorSearch::Private::Private(EditorSearch* q, QPlainTextEdit* editor)
+    : Q(q), Editor(editor), Bytes(editor), Find(new TBindingDialog<TFindDialogBox>(Root.get(), *this)),
+      Replace(new TBindingReplaceDialog(Root.get(), *this)),
+      Binder(Driver, Bytes, *Find, *Replace, BindingRules) {
+    // Before the windows' own connection, which deletes them.
+    if (editor)
+        QObject::connect(editor, &QObject::destroyed, q, [this] { EditorGone(); });
+    // Their windows belong to the editor's window: above it, gone with it.
+    Find->SetOwnerWidget(editor);
+    Replace->SetOwnerWidget(editor);
+    Find->SetFindItemIndex(-1);
+    Replace->SetFindItemIndex(-1);
+    Replace->SetReplaceItemIndex(-1);
+    BindDriver();
+    BindBinder();
+}
+
 EditorSearch::EditorSearch(QPlainTextEdit* editor)
     : QObject(editor), d(std::make_unique<Private>(this, editor)) {}
 
@@ -350,18 +363,18 @@ void EditorSearch::showReplaceDialog() {
 }
 
 QString EditorSearch::findText() const {
-    return ToQString(d->Driver.SearchString);
+    return ToQString(d->Driver.SearchString());
 }
 
 void EditorSearch::setFindText(const QString& text) {
     const std::string bytes = ToBytes(text);
-    if (bytes == d->Driver.SearchString)
+    if (bytes == d->Driver.SearchString())
         return;
     if (d->HasDialogs()) {
         d->Find->SetFindText(bytes);
         d->Replace->SetFindText(bytes);
     }
-    d->SetFindText(bytes);
+    d->Binder.TakeFindText(bytes);
 }
 
 QString EditorSearch::replaceText() const {
@@ -391,7 +404,7 @@ void EditorSearch::setMatchCase(bool on) {
 
 QStringList EditorSearch::findHistory() const {
     QStringList list;
-    for (const std::string& entry : d->HasDialogs() ? d->HistoryItems().Items() : d->KeptHistory)
+    for (const std::string& entry : d->HasDialogs() ? d->Binder.FindHistory()->Items() : d->KeptHistory)
         list.append(ToQString(entry));
     return list;
 }
@@ -422,20 +435,10 @@ bool EditorSearch::replaceAndFindNext() {
         return false;
     if (d->Bytes.TooLarge())
         return d->RefuseTooLarge();
-    const bool down = d->Replace->Direction();
     // A read-only editor is searched, not changed.
-    if (!d->Editor->isReadOnly()) {
-        const std::string& pattern = d->Driver.SearchString;
-        const std::string replacement = AsReplacement(d->Replace->ReplaceText());
-        d->Bytes.ClearChangeRefused();
-        const bool replaced = d->Driver.ReplaceSelected(pattern, replacement, matchCase());
-        if (d->Bytes.ChangeRefused())
-            return d->RefuseTooLarge();
-        // Going up, the search goes on from the start of the inserted text.
-        if (replaced && !down)
-            d->Bytes.SetSelStart(d->Bytes.SelStart() - static_cast<int32_t>(replacement.size()));
-    }
-    return d->Search(down);
+    if (!d->Editor->isReadOnly() && !d->Binder.ReplaceAtSelection())
+        return d->RefuseTooLarge();
+    return d->Search(d->Replace->Direction());
 }
 
 int EditorSearch::replaceAll() {
@@ -445,18 +448,14 @@ int EditorSearch::replaceAll() {
         d->RefuseTooLarge();
         return 0;
     }
-    int32_t count = 0;
-    if (!d->Editor->isReadOnly()) {
-        d->Bytes.ClearChangeRefused();
-        count = d->Driver.ReplaceAllText(d->Driver.SearchString, AsReplacement(d->Replace->ReplaceText()),
-                                         matchCase());
-        if (d->Bytes.ChangeRefused()) {
-            d->RefuseTooLarge();
-            return 0;
-        }
+    // A read-only editor is not changed.
+    const std::optional<int32_t> count = d->Editor->isReadOnly() ? 0 : d->Binder.ReplaceAll();
+    if (!count) {
+        d->RefuseTooLarge();
+        return 0;
     }
-    Q_EMIT replaced(count);
-    return count;
+    Q_EMIT replaced(*count);
+    return *count;
 }
 
 } // namespace sd

@@ -42,7 +42,9 @@ public:
     explicit EditorSearch(QPlainTextEdit* editor);
     ~EditorSearch() override;
 
-    // For options such as Size, EOption, FOption.
+    // For options such as Size, EOption, FOption. Handlers of the program's
+    // own (OnFind, OnShow, ...) run after the binding's work and leave the
+    // binding working: it hears the dialogs through their dispatchers.
     TFindDialogBox* findDialog() const;
     TReplaceDialogBox* replaceDialog() const;
 

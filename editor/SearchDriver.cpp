@@ -122,12 +122,12 @@ TSearchDriver::TSearchDriver(TSearchEditor& editor) : FEditor(editor) {}
 
 void TSearchDriver::SearchText(bool Direction, bool MatchCase) {
     DoSearchStart();
-    if (SearchString.empty())
+    if (FSearchString.empty())
         return;
     // A search that found nothing is not run again the same way.
-    if (FoundPos == -1 && LastDirection == Direction)
+    if (FFoundPos == -1 && FLastDirection == Direction)
         return;
-    LastDirection = Direction;
+    FLastDirection = Direction;
     int32_t p = FEditor.SelStart();
     if (Direction) {
         // With a match selected, go on one byte after its start, so that
@@ -135,27 +135,27 @@ void TSearchDriver::SearchText(bool Direction, bool MatchCase) {
         if (FEditor.SelLength() != 0)
             ++p;
         for (;;) {
-            FoundPos = StrSearchFrom(SearchString, FEditor.Text(), p + 1, MatchCase) - 1;
+            FFoundPos = StrSearchFrom(FSearchString, FEditor.Text(), p + 1, MatchCase) - 1;
             // A hit on the second byte of a double-byte character is no match.
-            if (FoundPos == -1 || StrByteKind(FEditor.Text(), FoundPos + 1) != TrailByte)
+            if (FFoundPos == -1 || StrByteKind(FEditor.Text(), FFoundPos + 1) != TrailByte)
                 break;
-            p = FoundPos + 1;
+            p = FFoundPos + 1;
         }
     } else {
         if (FEditor.SelLength() != 0)
             --p;
         // The last place an occurrence can begin; below 0 nothing fits.
-        p = std::min(p, FEditor.TextLength() - Length(SearchString));
+        p = std::min(p, FEditor.TextLength() - Length(FSearchString));
         for (;;) {
-            FoundPos = StrSearchBackFrom(SearchString, FEditor.Text(), p + 1, MatchCase) - 1;
-            if (FoundPos == -1 || StrByteKind(FEditor.Text(), FoundPos + 1) != TrailByte)
+            FFoundPos = StrSearchBackFrom(FSearchString, FEditor.Text(), p + 1, MatchCase) - 1;
+            if (FFoundPos == -1 || StrByteKind(FEditor.Text(), FFoundPos + 1) != TrailByte)
                 break;
-            p = FoundPos - 1;
+            p = FFoundPos - 1;
         }
     }
-    if (FoundPos != -1) {
-        FEditor.SetSelStart(FoundPos);
-        FEditor.SetSelLength(Length(SearchString));
+    if (FFoundPos != -1) {
+        FEditor.SetSelStart(FFoundPos);
+        FEditor.SetSelLength(Length(FSearchString));
         FEditor.ScrollCaret();
     } else {
         FEditor.SetSelLength(0);
@@ -167,7 +167,7 @@ void TSearchDriver::ShowSearchResult() {
     const int32_t start = FEditor.SelStart();
     const int32_t line = FEditor.LineFromChar(-1);
     const int32_t lineStart = FEditor.LineIndex(line);
-    if (FoundPos == -1)
+    if (FFoundPos == -1)
         DoNotFound();
     else
         DoFound(line + 1, start - lineStart + 1);
@@ -191,7 +191,7 @@ void TSearchDriver::PickFindText() {
     if (n >= 1 && ByteType(word, n - 1) == TMbcsByteType::mbLeadByte)
         --n;
     if (n > 0)
-        SearchString = word.substr(0, static_cast<size_t>(n));
+        FSearchString = word.substr(0, static_cast<size_t>(n));
     DoPickFindText();
 }
 
@@ -231,7 +231,7 @@ int32_t TSearchDriver::ReplaceAllText(const std::string& pattern, const std::str
 }
 
 void TSearchDriver::SetRestartPoint() {
-    FoundPos = FEditor.SelStart();
+    FFoundPos = FEditor.SelStart();
     FEditor.SetSelLength(0);
 }
 
@@ -252,7 +252,7 @@ void TSearchDriver::DoNotFound() {
 
 void TSearchDriver::DoPickFindText() {
     if (OnPickFindText)
-        OnPickFindText(SearchString);
+        OnPickFindText(FSearchString);
 }
 
 } // namespace sd

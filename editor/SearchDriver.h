@@ -36,12 +36,15 @@ public:
     void SetRestartPoint();
 
     // What SearchText looks for; the owner keeps it in step with its fields.
-    std::string SearchString;
+    const std::string& SearchString() const { return FSearchString; }
+    void SetSearchString(const std::string& value) { FSearchString = value; }
     // Offset of the last match or of the restart point; -1 when the last
     // search found nothing.
-    int32_t FoundPos = 0;
+    int32_t FoundPos() const { return FFoundPos; }
+    void SetFoundPos(int32_t value) { FFoundPos = value; }
     // Direction of the last search that ran, true = down.
-    bool LastDirection = false;
+    bool LastDirection() const { return FLastDirection; }
+    void SetLastDirection(bool value) { FLastDirection = value; }
 
     // Every search begins here, also one that is skipped.
     std::function<void()> OnSearchStart;
@@ -58,6 +61,9 @@ private:
     void DoPickFindText();
 
     TSearchEditor& FEditor;
+    std::string FSearchString;
+    int32_t FFoundPos = 0;
+    bool FLastDirection = false;
 };
 
 // Replaces the occurrences of pattern in text that do not begin on the

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/Frame.h"
+#include "codepage/Cp932Codec.h"
 #include "components/DialogControls_p.h"
 #include "components/FindDialog.h"
 #include "components/ReplaceDialog.h"
@@ -10,7 +11,6 @@
 #include "platform/Button.h"
 #include "platform/CheckBox.h"
 #include "platform/ComboBox.h"
-#include "codepage/Cp932Codec.h"
 #include "platform/Edit.h"
 #include "platform/Memo.h"
 #include "platform/RadioGroup.h"
@@ -31,9 +31,9 @@ namespace sd {
 
 // Reads the search state, which the window keeps to itself.
 struct TFrameFormProbe {
-    static int32_t FoundPos(const TFrameForm& form) { return form.FoundPos; }
-    static bool LastDirection(const TFrameForm& form) { return form.LastDirection; }
-    static const std::string& SearchString(const TFrameForm& form) { return form.SearchString; }
+    static int32_t FoundPos(const TFrameForm& form) { return form.Search.FoundPos(); }
+    static bool LastDirection(const TFrameForm& form) { return form.Search.LastDirection(); }
+    static const std::string& SearchString(const TFrameForm& form) { return form.Search.SearchString(); }
 };
 
 // UTF-8 text from a u8 literal, for comparing what the window shows.

@@ -342,16 +342,16 @@ TEST_F(SearchDriverTest, SearchesFromTheCaretOrTheSelectionAndReports) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
         Editor.Reset(row.Text, row.SelStart, row.SelLength);
-        Driver.SearchString = row.SearchString;
-        Driver.FoundPos = row.FoundPos;
-        Driver.LastDirection = row.LastDirection;
+        Driver.SetSearchString(row.SearchString);
+        Driver.SetFoundPos(row.FoundPos);
+        Driver.SetLastDirection(row.LastDirection);
         Driver.SearchText(row.Down, row.MatchCase);
         EXPECT_EQ(Editor.Start(), row.Start);
         EXPECT_EQ(Editor.Length(), row.Length);
         EXPECT_EQ(Reports(), row.Reports);
-        EXPECT_EQ(Driver.FoundPos, row.ExpectedFoundPos);
+        EXPECT_EQ(Driver.FoundPos(), row.ExpectedFoundPos);
         // A search that ran takes its direction; a skipped one leaves it.
-        EXPECT_EQ(Driver.LastDirection, row.Reports.size() == 2 ? row.Down : row.LastDirection);
+        EXPECT_EQ(Driver.LastDirection(), row.Reports.size() == 2 ? row.Down : row.LastDirection);
         EXPECT_EQ(Editor.Content(), row.Text);
     }
 }
@@ -362,8 +362,8 @@ TEST_F(SearchDriverTest, RepeatedSearchesFindOverlappingOccurrencesThenStop) {
         std::string Report;
     };
     Editor.Reset("abc aa\r\nxaaaa", 0, 0);
-    Driver.SearchString = "aa";
-    Driver.FoundPos = -1;
+    Driver.SetSearchString("aa");
+    Driver.SetFoundPos(-1);
     const std::vector<Step> down{{4, 2, "found 1 5"},  {9, 2, "found 2 2"},  {10, 2, "found 2 3"},
                                  {11, 2, "found 2 4"}, {11, 0, "not found"}, {11, 0, "plain"}};
     const std::vector<Step> up{{11, 2, "found 2 4"}, {10, 2, "found 2 3"}, {9, 2, "found 2 2"},
@@ -380,15 +380,15 @@ TEST_F(SearchDriverTest, RepeatedSearchesFindOverlappingOccurrencesThenStop) {
             EXPECT_EQ(Editor.Length(), steps[i].Length);
             EXPECT_EQ(Reports().back(), steps[i].Report);
         }
-        EXPECT_EQ(Driver.FoundPos, -1);
-        EXPECT_EQ(Driver.LastDirection, direction);
+        EXPECT_EQ(Driver.FoundPos(), -1);
+        EXPECT_EQ(Driver.LastDirection(), direction);
     }
 }
 
 TEST_F(SearchDriverTest, ASearchReadsTheTextAnewForEveryRoutineCall) {
     // ビr: the hit on ビ's second byte is passed over, the "r" after it found.
     Editor.Reset(Cp932(u8"ビr"), 0, 0);
-    Driver.SearchString = "r";
+    Driver.SetSearchString("r");
     Driver.SearchText(true, true);
     const std::vector<std::string> expected{"> plain",        "SelStart",    "SelLength", "Text",
                                             "Text",           "Text",        "Text",      "SetSelStart 2",
@@ -399,12 +399,12 @@ TEST_F(SearchDriverTest, ASearchReadsTheTextAnewForEveryRoutineCall) {
 
 TEST_F(SearchDriverTest, ARestartPointOpensBothDirectionsAtTheSelectionStart) {
     Editor.Reset("abc abc", 4, 3);
-    Driver.FoundPos = -1;
-    Driver.LastDirection = true;
+    Driver.SetFoundPos(-1);
+    Driver.SetLastDirection(true);
     Driver.SetRestartPoint();
-    EXPECT_EQ(Driver.FoundPos, 4);
+    EXPECT_EQ(Driver.FoundPos(), 4);
     EXPECT_EQ(Editor.Length(), 0);
-    Driver.SearchString = "abc";
+    Driver.SetSearchString("abc");
     Driver.SearchText(true, true);
     EXPECT_EQ(Reports().back(), "found 1 5");
 }
@@ -415,13 +415,13 @@ TEST_F(SearchDriverTest, PicksTheWordAtTheSelectionOrCaret) {
     for (const TPickCase& row : PickCases()) {
         SCOPED_TRACE(Cp932ToUtf8(row.Text));
         Editor.Reset(row.Text, row.SelStart, row.SelLength);
-        Driver.SearchString = "prev";
-        Driver.FoundPos = 3;
+        Driver.SetSearchString("prev");
+        Driver.SetFoundPos(3);
         Driver.PickFindText();
-        EXPECT_EQ(Driver.SearchString, row.Expected);
+        EXPECT_EQ(Driver.SearchString(), row.Expected);
         EXPECT_EQ(Reports(), std::vector<std::string>{"pick " + row.Expected});
         // Picking leaves the search state and the selection alone.
-        EXPECT_EQ(Driver.FoundPos, 3);
+        EXPECT_EQ(Driver.FoundPos(), 3);
         EXPECT_EQ(Editor.Start(), row.SelStart);
         EXPECT_EQ(Editor.Length(), row.SelLength);
     }
@@ -452,12 +452,12 @@ TEST_F(SearchDriverTest, ReplacesTheOccurrenceAtTheSelectionStart) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
         Editor.Reset(row.Text, row.SelStart, row.SelLength);
-        Driver.FoundPos = 5;
+        Driver.SetFoundPos(5);
         EXPECT_EQ(Driver.ReplaceSelected(row.Pattern, row.Replacement, row.MatchCase), row.Replaced);
         EXPECT_EQ(Editor.Content(), row.ExpectedText);
         EXPECT_EQ(Editor.Start(), row.Start);
         EXPECT_EQ(Editor.Length(), row.Length);
-        EXPECT_EQ(Driver.FoundPos, 5);
+        EXPECT_EQ(Driver.FoundPos(), 5);
         EXPECT_TRUE(Reports().empty());
     }
 }
@@ -491,12 +491,12 @@ TEST_F(SearchDriverTest, ReplacesAllOccurrencesThatASearchWouldSelect) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
         Editor.Reset(row.Text, row.SelStart, row.SelLength);
-        Driver.FoundPos = 5;
+        Driver.SetFoundPos(5);
         EXPECT_EQ(Driver.ReplaceAllText(row.Pattern, row.Replacement, row.MatchCase), row.Count);
         EXPECT_EQ(Editor.Content(), row.ExpectedText);
         EXPECT_EQ(Editor.Start(), row.Start);
         EXPECT_EQ(Editor.Length(), 0);
-        EXPECT_EQ(Driver.FoundPos, 5);
+        EXPECT_EQ(Driver.FoundPos(), 5);
         EXPECT_TRUE(Reports().empty());
     }
 }

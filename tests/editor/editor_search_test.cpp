@@ -132,6 +132,52 @@ TEST_F(EditorSearchTest, ReplaceAllButtonIsOneUndoStepAndTouchesNothingElse) {
     EXPECT_EQ(Search->replaceAll(), 2);
 }
 
+// A program may set its own handlers on the dialogs the binding hands out:
+// the binding goes on finding and replacing, and the program's handler runs
+// after the binding's work, seeing what it did.
+TEST_F(EditorSearchTest, ProgramsOwnDialogHandlersLeaveTheBindingWorking) {
+    SetText("one two one");
+    TFindDialogBox* find = Search->findDialog();
+    TReplaceDialogBox* replace = Search->replaceDialog();
+    find->OnShow = [this, find](TObject*) { Log += "program OnShow " + find->FindText() + "\n"; };
+    find->OnFind = [this](TObject*) { Log += "program OnFind " + Selected().toStdString() + "\n"; };
+    replace->OnReplaceAll = [this](TObject*) {
+        Log += "program OnReplaceAll " + Editor->toPlainText().toStdString() + "\n";
+    };
+
+    Search->showFindDialog(); // picks "one" at the caret
+    ActivateShownWindow(Controls(*find).DialogForm);
+    TypeInto(Controls(*find).FindCombo, "two");
+    ClickButton(Controls(*find).FindNextButton);
+    EXPECT_EQ(TakeLog(), "program OnShow one\nfound 1 5\nprogram OnFind two\n");
+
+    Search->showReplaceDialog();
+    ActivateShownWindow(Controls(*replace).DialogForm);
+    TypeInto(Controls(*replace).FindCombo, "one");
+    TypeInto(Controls(*replace).ReplaceCombo, "1");
+    ClickButton(Controls(*replace).ReplaceAllButton);
+    EXPECT_EQ(Editor->toPlainText(), U("1 two 1"));
+    EXPECT_EQ(TakeLog(), "replaced 2\nprogram OnReplaceAll 1 two 1\n");
+}
+
+// The program's own handler may delete the editor, and the binding and its
+// dialogs with it, inside the dialog's event: they go once it is over.
+TEST_F(EditorSearchTest, ProgramsOwnDialogHandlerMayDeleteTheEditor) {
+    SetText("one two");
+    Search->showFindDialog(); // picks "one" at the caret
+    TFindDialogBox* find = Search->findDialog();
+    ActivateShownWindow(Controls(*find).DialogForm);
+    QPointer<QPlainTextEdit> editor = Editor;
+    QPointer<EditorSearch> search = Search;
+    find->OnFind = [&editor](TObject*) { delete editor.data(); };
+    ClickButton(Controls(*find).FindNextButton);
+    QApplication::processEvents(); // the dialogs' windows go now
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_TRUE(search.isNull());
+    EXPECT_EQ(TakeLog(), "found 1 1\n");
+    Editor = nullptr;
+}
+
 TEST_F(EditorSearchTest, ReplaceAndFindNextGoesOnInTheDialogsDirection) {
     SetText("one two one two one");
     Search->showReplaceDialog(); // picks "one" at the caret
@@ -139,7 +185,8 @@ TEST_F(EditorSearchTest, ReplaceAndFindNextGoesOnInTheDialogsDirection) {
     ActivateShownWindow(Controls(*dialog).DialogForm);
     EXPECT_EQ(Search->findText(), U("one"));
     TypeInto(Controls(*dialog).ReplaceCombo, "1");
-    ClickButton(Controls(*dialog).ReplaceNextButton); // nothing selected yet: replaces at the caret, finds the next
+    ClickButton(
+        Controls(*dialog).ReplaceNextButton); // nothing selected yet: replaces at the caret, finds the next
     EXPECT_EQ(Editor->toPlainText(), U("1 two one two one"));
     EXPECT_EQ(Editor->textCursor().selectionStart(), 6);
     ClickButton(Controls(*dialog).ReplaceNextButton);
@@ -386,7 +433,8 @@ TEST_F(EditorSearchTest, EditorDeletedInASlotOrBeforeACall) {
         {"findPrevious", [](EditorSearch* search) { search->findPrevious(); }},
         {"replaceAndFindNext", [](EditorSearch* search) { search->replaceAndFindNext(); }},
         {"replaceAll", [](EditorSearch* search) { search->replaceAll(); }},
-        {"find button", [](EditorSearch* search) { ClickButton(Controls(*search->findDialog()).FindNextButton); }},
+        {"find button",
+         [](EditorSearch* search) { ClickButton(Controls(*search->findDialog()).FindNextButton); }},
         // Only the press: the release would go to a combo box that is gone.
         {"Enter", [](EditorSearch*) { QTest::keyPress(FocusWidget(), Qt::Key_Return); }},
         {"replace button",
