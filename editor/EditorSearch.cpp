@@ -121,7 +121,8 @@ void DeleteLater(TWeakRef<TForm> form) {
 // with it: every signal is the last thing a call does, after it reads
 // nothing of the binding. When that happens inside a dialog's event (its
 // button, Enter in its field), the dialogs stay until the event is over.
-struct EditorSearch::Private {
+// Hidden, with the dialogs nested in it, from the library's exports.
+struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
     template <typename TDialog> class TBindingDialog;
     class TBindingReplaceDialog;
 
