@@ -34,55 +34,31 @@ function(sd_export set)
     target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${SD_INCLUDE_SUBDIR}>)
     add_library(SearchDialogs::${name} ALIAS ${target})
     list(APPEND installed ${target})
-    if(SD_INSTALL)
-      # The generated export header goes beside the library's own headers.
-      get_target_property(objects ${library} SD_OBJECTS)
-      get_target_property(header ${objects} SD_EXPORT_HEADER)
-      get_filename_component(folder ${header} DIRECTORY)
-      get_filename_component(folder ${folder} NAME)
-      install(FILES ${header} DESTINATION ${SD_INCLUDE_SUBDIR}/${folder} COMPONENT devel)
-    endif()
   endforeach()
   if(SD_INSTALL)
     install(TARGETS ${installed} EXPORT SearchDialogs${set}Targets
             ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT devel
             LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT devel
-            RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+            RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
+            FILE_SET HEADERS DESTINATION ${SD_INCLUDE_SUBDIR} COMPONENT devel
+            FILE_SET generated DESTINATION ${SD_INCLUDE_SUBDIR} COMPONENT devel)
     install(EXPORT SearchDialogs${set}Targets NAMESPACE SearchDialogs:: DESTINATION ${SD_CMAKE_DIR}
             COMPONENT devel)
   endif()
 endfunction()
 
-# The public headers of each folder, listed by hand: internal helpers and
-# test seams stay in the source tree. Headers keep their folders, so that
-# "platform/Form.h" and the headers' own includes resolve below
-# include/searchdialogs.
-set(SD_PUBLIC_HEADERS_codepage CodePage.h Cp932Codec.h)
-set(SD_PUBLIC_HEADERS_text ToolBox.h DataList.h)
-set(SD_PUBLIC_HEADERS_editor SearchEditor.h SearchDriver.h)
-set(SD_PUBLIC_HEADERS_platform
-  Application.h BusyCursor.h Button.h CheckBox.h ComboBox.h Component.h Controls.h Edit.h
-  Events.h Exceptions.h Form.h Label.h Memo.h Panel.h RadioGroup.h Strings.h UpDown.h)
-set(SD_PUBLIC_HEADERS_components DialogSize.h FindDialog.h ReplaceDialog.h)
-
 # The search driver needs no Qt either: it goes with the routines. Its Qt
 # binding to QPlainTextEdit, SearchDialogs::Editor, goes with the dialogs.
+# Each library installs the header sets that its folder declares
+# (sd_add_library's HEADERS, cmake/Library.cmake).
 sd_export(Text sd_codepage sd_text sd_editor)
-set(SD_HEADER_DIRS codepage text editor)
 if(TARGET sd_components)
   sd_export(Components sd_platform sd_components sd_editor_qt)
-  list(APPEND SD_HEADER_DIRS platform components)
-  list(APPEND SD_PUBLIC_HEADERS_editor EditorSearch.h)
 endif()
 
 if(NOT SD_INSTALL)
   return()
 endif()
-
-foreach(dir ${SD_HEADER_DIRS})
-  list(TRANSFORM SD_PUBLIC_HEADERS_${dir} PREPEND ${PROJECT_SOURCE_DIR}/${dir}/ OUTPUT_VARIABLE headers)
-  install(FILES ${headers} DESTINATION ${SD_INCLUDE_SUBDIR}/${dir} COMPONENT devel)
-endforeach()
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/SearchDialogsConfig.cmake.in
   ${PROJECT_BINARY_DIR}/SearchDialogsConfig.cmake INSTALL_DESTINATION ${SD_CMAKE_DIR})

@@ -1,4 +1,9 @@
-# sd_add_library(<target> <ExportName> SOURCES ... [PUBLIC deps...] [PRIVATE deps...] [AUTOMOC])
+# sd_add_library(<target> <ExportName> SOURCES ... [HEADERS ...] [PUBLIC deps...] [PRIVATE deps...]
+#                [AUTOMOC])
+#
+# HEADERS are the library's public headers: with the generated export
+# header, they are the targets' header file sets, which is what is installed
+# (cmake/Install.cmake). Internal headers (_p.h) are never among them.
 #
 # One library of the tree, in up to three targets built from one compilation:
 #   <target>_objects  the objects, position independent, with every symbol
@@ -15,7 +20,12 @@
 include(GenerateExportHeader)
 
 function(sd_add_library target export_name)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "AUTOMOC" "" "SOURCES;PUBLIC;PRIVATE")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "AUTOMOC" "" "SOURCES;HEADERS;PUBLIC;PRIVATE")
+  foreach(header ${arg_HEADERS})
+    if(header MATCHES "_p\\.h$")
+      message(FATAL_ERROR "${header}: an internal header cannot be public")
+    endif()
+  endforeach()
   string(TOLOWER ${export_name} lower)
   string(TOUPPER ${export_name} upper)
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
@@ -42,6 +52,7 @@ function(sd_add_library target export_name)
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<BUILD_INTERFACE:${generated}>)
   target_link_libraries(${target} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
+  sd_add_header_sets(${target} ${generated}/${folder}/${lower}_export.h ${arg_HEADERS})
 
   if(BUILD_SHARED_LIBS)
     set(shared_public "")
@@ -66,7 +77,17 @@ function(sd_add_library target export_name)
     target_include_directories(${target}_shared PUBLIC
       $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<BUILD_INTERFACE:${generated}>)
     target_link_libraries(${target}_shared PUBLIC ${shared_public} PRIVATE ${arg_PRIVATE})
+    sd_add_header_sets(${target}_shared ${generated}/${folder}/${lower}_export.h ${arg_HEADERS})
   endif()
+endfunction()
+
+# The public headers (below the project's folder) and the generated export
+# header (below generated/) keep their folder when installed: two sets, one
+# for each base.
+function(sd_add_header_sets target export_header)
+  target_sources(${target} PUBLIC
+    FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR} FILES ${ARGN}
+    FILE_SET generated TYPE HEADERS BASE_DIRS ${PROJECT_BINARY_DIR}/generated FILES ${export_header})
 endfunction()
 
 function(sd_public_target target var)
