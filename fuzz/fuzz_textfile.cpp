@@ -15,6 +15,7 @@
 #include "platform/Memo.h"
 #include "platform/Memo_p.h"
 #include "platform/Strings.h"
+#include "platform/Strings_p.h"
 #include "tests/reliability/FileOfLinesReference.h"
 
 #include <QApplication>

@@ -111,10 +111,6 @@ struct SD_PLATFORM_EXPORT TLinesFile {
 // instead of raising, so that a caller can decide what a later save may do.
 SD_PLATFORM_EXPORT TLinesFile ReadLinesFile(const std::string& path);
 
-// The pure halves of LoadFromFile / SaveToFile, kept apart for tests and fuzzing.
-SD_PLATFORM_EXPORT std::vector<std::string> SplitLines(const std::string& bytes);
-SD_PLATFORM_EXPORT std::string JoinLines(const std::vector<std::string>& lines);
-
 // The full path of a file as the error messages name it: bytes, as the
 // file system names the file.
 SD_PLATFORM_EXPORT std::string FullPath(const std::string& path);
