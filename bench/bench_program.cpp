@@ -65,11 +65,11 @@ struct TFrameFormProbe {
     }
     static void Prepare(TFrameForm& form, const std::string& searchString, int32_t foundPos,
                         bool lastDirection) {
-        form.SearchString = searchString;
-        form.FoundPos = foundPos;
-        form.LastDirection = lastDirection;
+        form.Search.SetSearchString(searchString);
+        form.Search.SetFoundPos(foundPos);
+        form.Search.SetLastDirection(lastDirection);
     }
-    static int32_t FoundPos(const TFrameForm& form) { return form.FoundPos; }
+    static int32_t FoundPos(const TFrameForm& form) { return form.Search.FoundPos(); }
 };
 } // namespace sd
 

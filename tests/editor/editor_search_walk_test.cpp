@@ -6,6 +6,7 @@
 //
 // EDITOR_WALK_STEPS sets the number of steps (2,000 by default),
 // EDITOR_WALK_SEED the seed (1); a failure names both and the step.
+#include "components/DialogControls_p.h"
 #include "editor/EditorCodec_p.h"
 #include "editor/EditorSearch.h"
 #include "editor/PlainTextBytes_p.h"
@@ -237,7 +238,7 @@ protected:
     // The dialog the user works, opened and activated as the window manager would.
     template <typename TDialog> TDialog* Open(TDialog* dialog, bool replace) {
         replace ? Search->showReplaceDialog() : Search->showFindDialog();
-        ActivateShownWindow(dialog->DialogForm);
+        ActivateShownWindow(Controls(*dialog).DialogForm);
         return dialog;
     }
 
@@ -414,9 +415,9 @@ void EditorSearchWalk::Step(int step) {
         const bool down = replace ? replaceDialog->Direction() : find->Direction();
         Seen = TSignals();
         if (Random(2) == 0) {
-            ClickButton(replace ? replaceDialog->FindNextButton : find->FindNextButton);
+            ClickButton(replace ? Controls(*replaceDialog).FindNextButton : Controls(*find).FindNextButton);
         } else {
-            QTest::mouseClick((replace ? replaceDialog->FindCombo : find->FindCombo)->EditWidget(),
+            QTest::mouseClick((replace ? Controls(*replaceDialog).FindCombo : Controls(*find).FindCombo)->EditWidget(),
                               Qt::LeftButton);
             QTest::keyPress(FocusWidget(), Qt::Key_Return);
             if (Editor)
@@ -433,11 +434,11 @@ void EditorSearchWalk::Step(int step) {
         const bool down = dialog->Direction();
         Seen = TSignals();
         if (Random(2) == 0) {
-            ClickButton(dialog->ReplaceNextButton);
+            ClickButton(Controls(*dialog).ReplaceNextButton);
             if (Editor)
                 CheckReplaceAndFind(opened, Seen.Found == 1, typedReplacement, down);
         } else {
-            ClickButton(dialog->ReplaceAllButton);
+            ClickButton(Controls(*dialog).ReplaceAllButton);
             if (Editor)
                 CheckReplaceAll(opened, Seen.Count, typedReplacement);
         }
@@ -448,11 +449,11 @@ void EditorSearchWalk::Step(int step) {
         const bool replace = Random(2) == 0;
         if (replace) {
             TReplaceDialogBox* dialog = Open(Search->replaceDialog(), true);
-            TypeInto(Random(2) ? dialog->FindCombo : dialog->ReplaceCombo, RandomTyped().c_str());
+            TypeInto(Random(2) ? Controls(*dialog).FindCombo : Controls(*dialog).ReplaceCombo, RandomTyped().c_str());
             ASSERT_EQ(Search->findText(), Decode(dialog->FindText()));
         } else {
             TFindDialogBox* dialog = Open(Search->findDialog(), false);
-            TypeInto(dialog->FindCombo, RandomTyped().c_str());
+            TypeInto(Controls(*dialog).FindCombo, RandomTyped().c_str());
             ASSERT_EQ(Search->findText(), Decode(dialog->FindText()));
         }
         break;
@@ -462,15 +463,15 @@ void EditorSearchWalk::Step(int step) {
         const bool replace = Random(2) == 0;
         if (replace) {
             TReplaceDialogBox* dialog = Open(Search->replaceDialog(), true);
-            Random(2) ? ClickRadio(dialog->DirectionGroup, Random(2)) : ClickCheck(dialog->CaseCheck);
+            Random(2) ? ClickRadio(Controls(*dialog).DirectionGroup, Random(2)) : ClickCheck(Controls(*dialog).CaseCheck);
         } else {
             TFindDialogBox* dialog = Open(Search->findDialog(), false);
-            Random(2) ? ClickRadio(dialog->DirectionGroup, Random(2)) : ClickCheck(dialog->CaseCheck);
+            Random(2) ? ClickRadio(Controls(*dialog).DirectionGroup, Random(2)) : ClickCheck(Controls(*dialog).CaseCheck);
         }
         break;
     }
     case 17:
-        ClickButton(Random(2) ? Search->findDialog()->CancelButton : Search->replaceDialog()->CancelButton);
+        ClickButton(Random(2) ? Controls(*Search->findDialog()).CancelButton : Controls(*Search->replaceDialog()).CancelButton);
         break;
     case 18:
         Editor->setPlainText(RandomText(40));

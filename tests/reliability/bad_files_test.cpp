@@ -191,9 +191,9 @@ TEST_P(BadFileTest, GivesItsOutcomeAndTheCloseDamagesNothing) {
         EXPECT_EQ(Form->Memo1->Text(), "Memo1");
     const std::vector<std::string> entries =
         historyRead ? LinesOf(*historyBytes) : std::vector<std::string>{};
-    EXPECT_TRUE(Form->FindDialogBox1->FindItems->Items() == entries) << "the find history differs";
-    EXPECT_TRUE(Form->ReplaceDialogBox1->FindItems->Items() == entries);
-    EXPECT_TRUE(Form->ReplaceDialogBox1->ReplaceItems->Items() == entries);
+    EXPECT_TRUE(Form->FindDialogBox1->FindItems()->Items() == entries) << "the find history differs";
+    EXPECT_TRUE(Form->ReplaceDialogBox1->FindItems()->Items() == entries);
+    EXPECT_TRUE(Form->ReplaceDialogBox1->ReplaceItems()->Items() == entries);
 
     Form->Widget()->close();
     QApplication::processEvents();

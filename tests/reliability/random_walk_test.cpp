@@ -11,6 +11,7 @@
 #include "tests/text/NaiveReference.h"
 
 #include "platform/Strings.h"
+#include "platform/Strings_p.h"
 #include "platform/UpDown.h"
 #include "text/ToolBox.h"
 
@@ -93,8 +94,8 @@ protected:
     QPlainTextEdit* MemoEdit() const { return static_cast<QPlainTextEdit*>(Form->Memo1->Widget()); }
     TFindDialogBox& Find() const { return *Form->FindDialogBox1; }
     TReplaceDialogBox& Replace() const { return *Form->ReplaceDialogBox1; }
-    bool FindOpen() const { return Find().DialogForm->Visible(); }
-    bool ReplaceOpen() const { return Replace().DialogForm->Visible(); }
+    bool FindOpen() const { return sd::Controls(Find()).DialogForm->Visible(); }
+    bool ReplaceOpen() const { return sd::Controls(Replace()).DialogForm->Visible(); }
 
     std::string RandomLine() {
         std::string line;
@@ -278,29 +279,7 @@ protected:
 
     // ---- The open dialog ------------------------------------------------------
 
-    struct TDialogControls {
-        TForm* Window;
-        TComboBox* FindCombo;
-        TCheckBox* CaseCheck;
-        TCheckBox* EnterAddCheck;
-        TCheckBox* FindAddCheck;
-        TRadioGroup* DirectionGroup;
-        TButton* FindNextButton;
-        TButton* CancelButton;
-        TButton* DeleteButton;
-        TButton* ClearButton;
-    };
-
-    TDialogControls Controls(bool find) const {
-        if (find) {
-            TFindDialogBox& d = Find();
-            return {d.DialogForm,     d.FindCombo,      d.CaseCheck,    d.EnterAddCheck, d.FindAddCheck,
-                    d.DirectionGroup, d.FindNextButton, d.CancelButton, d.DeleteButton,  d.ClearButton};
-        }
-        TReplaceDialogBox& d = Replace();
-        return {d.DialogForm,     d.FindCombo,      d.CaseCheck,    d.EnterAddCheck, d.FindAddCheck,
-                d.DirectionGroup, d.FindNextButton, d.CancelButton, d.DeleteButton,  d.ClearButton};
-    }
+    const TDialogControls& Controls(bool find) const { return find ? sd::Controls(Find()) : sd::Controls(Replace()); }
 
     bool Division(bool find) const { return find ? Find().Division() : Replace().Division(); }
 
@@ -320,7 +299,7 @@ protected:
         if (StrSearchFrom(pattern, Model, static_cast<int32_t>(start) + 1, d.Division()) ==
             static_cast<int32_t>(start) + 1)
             Model.replace(start, pattern.size(), replacement);
-        Click(d.ReplaceNextButton);
+        Click(sd::Controls(d).ReplaceNextButton);
         CheckSearchResult(d.Division());
     }
 
@@ -328,7 +307,7 @@ protected:
         TReplaceDialogBox& d = Replace();
         const int32_t count =
             naive::ReplaceAllAtCharacterStarts(Model, d.FindText(), d.ReplaceText(), d.Division());
-        Click(d.ReplaceAllButton);
+        Click(sd::Controls(d).ReplaceAllButton);
         Check(Caption() == ReplacedCaption(count),
               "the replace-all caption is not " + ReplacedCaption(count));
     }
@@ -375,16 +354,16 @@ protected:
             if (Chance(50))
                 Click(c.CancelButton);
             else
-                c.Window->Widget()->close();
+                c.DialogForm->Widget()->close();
             break;
         case 10:
             if (find)
                 Click(c.FindNextButton);
             else
-                Type(Replace().ReplaceCombo->EditWidget(), OneOf(Vocabulary));
+                Type(sd::Controls(Replace()).ReplaceCombo->EditWidget(), OneOf(Vocabulary));
             break;
         case 11:
-            PressEnterIn(Replace().ReplaceCombo->EditWidget());
+            PressEnterIn(sd::Controls(Replace()).ReplaceCombo->EditWidget());
             break;
         case 12:
             ReplaceAndFindNext();
@@ -474,7 +453,7 @@ TEST_F(RandomWalkTest, EveryStepKeepsTheTextAndTheWindowsSound) {
     QApplication::processEvents();
     EXPECT_FALSE(Form->Visible());
     EXPECT_TRUE(Errors.empty());
-    EXPECT_EQ(ReadFile("Find.txt"), JoinLines(Find().FindItems->Items()));
+    EXPECT_EQ(ReadFile("Find.txt"), JoinLines(Find().FindItems()->Items()));
     std::cout << "[          ] " << step << " steps from seed " << seed
               << ", no failure; the memo's text is now " << Model.size() << " bytes\n";
     for (const auto& [action, count] : Tally)

@@ -49,10 +49,10 @@ protected:
         Click(form.Button1);
         TFindDialogBox& dialog = *form.FindDialogBox1;
         if (!dialog.FOption())
-            ClickIndicator(dialog.FindAddCheck->Widget());
-        Type(dialog.FindCombo->EditWidget(), text);
-        Click(dialog.FindNextButton);
-        ASSERT_EQ(dialog.FindItems->Strings(0), text);
+            ClickIndicator(Controls(dialog).FindAddCheck->Widget());
+        Type(Controls(dialog).FindCombo->EditWidget(), text);
+        Click(Controls(dialog).FindNextButton);
+        ASSERT_EQ(dialog.FindItems()->Strings(0), text);
     }
 
     // Closes a window as its close button would.

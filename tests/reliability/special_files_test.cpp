@@ -307,13 +307,13 @@ protected:
     // it to the history with Enter.
     void AddEntry(const std::string& cp932) {
         Click(Form->Button1);
-        ClickIndicator(Form->FindDialogBox1->FindAddCheck->Widget());
+        ClickIndicator(Controls(*Form->FindDialogBox1).FindAddCheck->Widget());
         QGuiApplication::clipboard()->setText(QString::fromStdU16String(Cp932ToUtf16(cp932)));
-        ClickInto(Form->FindDialogBox1->FindCombo->EditWidget());
+        ClickInto(Controls(*Form->FindDialogBox1).FindCombo->EditWidget());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(Form->FindDialogBox1->FindCombo->Text(), cp932) << "the paste did not arrive";
-        Click(Form->FindDialogBox1->FindNextButton);
+        EXPECT_EQ(Controls(*Form->FindDialogBox1).FindCombo->Text(), cp932) << "the paste did not arrive";
+        Click(Controls(*Form->FindDialogBox1).FindNextButton);
     }
 
     fs::path Program;

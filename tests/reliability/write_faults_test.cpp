@@ -138,10 +138,10 @@ TEST_P(WriteFaultTest, TheOldHistoryStaysWholeAndTheWindowCloses) {
     ASSERT_TRUE(Errors.empty());
     // The user adds an entry, so that the close has something new to write.
     Click(Form->Button1);
-    ClickIndicator(Form->FindDialogBox1->FindAddCheck->Widget());
-    Type(Form->FindDialogBox1->FindCombo->EditWidget(), "new entry");
-    Click(Form->FindDialogBox1->FindNextButton);
-    ASSERT_EQ(Form->FindDialogBox1->FindItems->Strings(0), "new entry");
+    ClickIndicator(Controls(*Form->FindDialogBox1).FindAddCheck->Widget());
+    Type(Controls(*Form->FindDialogBox1).FindCombo->EditWidget(), "new entry");
+    Click(Controls(*Form->FindDialogBox1).FindNextButton);
+    ASSERT_EQ(Form->FindDialogBox1->FindItems()->Strings(0), "new entry");
 
     {
         const std::shared_ptr<void> injected = fault.Inject(Folder);
