@@ -43,6 +43,8 @@ inline std::u16string_view View(const QString& text) {
 }
 
 template <class Codec> class TDocumentBytes {
+    static constexpr char16_t BlockSeparator = 0x2029;
+
 public:
     using TText = TTextMirror<Codec>;
 
@@ -290,13 +292,20 @@ private:
                     EncodedSize(document) > FByteLimit;
         TEncoded encoded;
         if (!FTooLarge) {
+            // The raw text in one piece costs less than each block's text on
+            // its own; it keeps every character (plain text would turn a
+            // no-break space into a space) and parts blocks with U+2029.
+            const QString text = document->toRawText();
+            const std::u16string_view units = View(text);
             // Room for Japanese text, which grows by half.
-            encoded.Bytes.reserve(static_cast<size_t>(document->characterCount()) * 3 / 2);
-            for (QTextBlock block = document->begin();; block = block.next()) {
-                TText::AppendLine(encoded, View(block.text()));
-                if (block == document->lastBlock())
+            encoded.Bytes.reserve(units.size() + units.size() / 2);
+            for (size_t start = 0;;) {
+                const size_t end = units.find(BlockSeparator, start);
+                TText::AppendLine(encoded, units.substr(start, end == units.npos ? end : end - start));
+                if (end == units.npos)
                     break;
                 mirror::AppendBreak(encoded);
+                start = end + 1;
             }
         }
         FText.Assign(std::move(encoded));
