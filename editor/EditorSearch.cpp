@@ -238,6 +238,7 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
             return RefuseTooLarge();
         Result = TResult::None;
         Driver.SearchText(down, MatchCase());
+        Bytes.Flush();
         return Report();
     }
 
@@ -260,6 +261,7 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
     }
 
     bool RefuseTooLarge() {
+        Bytes.Flush();
         Q_EMIT Q->textTooLarge();
         return false;
     }

@@ -30,28 +30,23 @@ void TPlainTextBytes::SetText(const std::string& bytes) {
 }
 
 int32_t TPlainTextBytes::SelStart() const {
-    return FBytes.OffsetOf(FEdit->textCursor().selectionStart());
+    return FBytes.Selection().first;
 }
 
 void TPlainTextBytes::SetSelStart(int32_t offset) {
-    QTextCursor cursor = FEdit->textCursor();
-    cursor.setPosition(FBytes.PlaceOf(offset).Position);
-    FEdit->setTextCursor(cursor);
+    const TPlace at = FBytes.PlaceOf(offset);
+    FBytes.Assign(at, at, false);
 }
 
 int32_t TPlainTextBytes::SelLength() const {
-    const QTextCursor cursor = FEdit->textCursor();
-    return FBytes.OffsetOf(cursor.selectionEnd()) - FBytes.OffsetOf(cursor.selectionStart());
+    const auto [start, end] = FBytes.Selection();
+    return end - start;
 }
 
 void TPlainTextBytes::SetSelLength(int32_t length) {
-    QTextCursor cursor = FEdit->textCursor();
-    const TPlace start = FBytes.PlaceOf(FBytes.OffsetOf(cursor.selectionStart()));
-    const TPlace end = FBytes.PlaceAfter(start, FBytes.Text().Clamp(int64_t{start.Offset} + length));
-    cursor.setPosition(start.Position);
-    cursor.setPosition(end.Position, QTextCursor::KeepAnchor);
-    FEdit->setTextCursor(cursor);
-    FEdit->ensureCursorVisible();
+    const TPlace start = FBytes.SelectionStart();
+    FBytes.Assign(start, FBytes.PlaceAfter(start, FBytes.Text().Clamp(int64_t{start.Offset} + length)), true);
+    FBytes.Apply();
 }
 
 std::string TPlainTextBytes::SelText() const {
@@ -63,8 +58,13 @@ void TPlainTextBytes::SetSelText(const std::string& bytes) {
         FChangeRefused = true;
 }
 
+void TPlainTextBytes::Flush() {
+    FBytes.Apply();
+}
+
 void TPlainTextBytes::ScrollCaret() {
-    FEdit->ensureCursorVisible();
+    FBytes.ScrollCaret();
+    FBytes.Apply();
 }
 
 int32_t TPlainTextBytes::LineFromChar(int32_t offset) const {

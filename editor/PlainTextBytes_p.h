@@ -37,11 +37,17 @@ public:
     // An offset inside a character or a CR LF pair counts as that
     // character's start.
     int32_t SelStart() const override;
+    // The caret waits (as the selection that SelStart reads) for the length
+    // that the driver gives it next, so that the widget's cursor moves and
+    // scrolls once for each match: it reaches the widget with SetSelLength,
+    // ScrollCaret or Flush, which the binding calls at the end of each
+    // search, or when control returns to the event loop.
     void SetSelStart(int32_t offset) override;
     int32_t SelLength() const override;
     // Selects that many bytes from SelStart, caret at the end, in view; 0
     // collapses the selection to its start.
     void SetSelLength(int32_t length) override;
+    void Flush();
     std::string SelText() const override;
     // Replaces the selection as one undo step, caret after the new text.
     void SetSelText(const std::string& bytes) override;

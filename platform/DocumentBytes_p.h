@@ -14,7 +14,9 @@
 
 #include "codepage/TextMirror_p.h"
 
+#include <QEvent>
 #include <QMetaObject>
+#include <QObject>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
@@ -26,6 +28,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +40,47 @@ namespace sd {
 struct TPlace {
     int32_t Offset = 0;
     int Position = 0;
+};
+
+// Runs a function before the object it filters handles what the user does
+// or what shows it: input, focus, a new size, a show. Not a paint (a change
+// of the cursor inside a paint would paint again), and nothing that a widget
+// being destroyed receives.
+class TBeforeEvents : public QObject {
+public:
+    TBeforeEvents(QObject* parent, std::function<void()> run) : QObject(parent), FRun(std::move(run)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::InputMethodQuery:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::Resize:
+        case QEvent::Show:
+            FRun();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> FRun;
 };
 
 inline std::u16string_view View(const QString& text) {
@@ -50,13 +95,16 @@ public:
 
     // byteLimit: the most bytes the mirror holds; a larger text reads as
     // empty and TooLarge. Read at each use, so that a test may lower it.
-    TDocumentBytes(QPlainTextEdit* edit, const int64_t& byteLimit) : FEdit(edit), FByteLimit(byteLimit) {}
+    TDocumentBytes(QPlainTextEdit* edit, const int64_t& byteLimit) : FEdit(edit), FByteLimit(byteLimit) {
+        const auto apply = [this] { Apply(); };
+        if (edit) {
+            edit->installEventFilter(new TBeforeEvents(&FContext, apply));
+            edit->viewport()->installEventFilter(new TBeforeEvents(&FContext, apply));
+        }
+    }
     ~TDocumentBytes() { QObject::disconnect(FContentsChange); }
     TDocumentBytes(const TDocumentBytes&) = delete;
     TDocumentBytes& operator=(const TDocumentBytes&) = delete;
-
-    // Runs after the mirror followed a change that it did not make.
-    std::function<void(int position, int removed, int added)> AfterChange;
 
     // The mirror, read afresh where it could not follow a change or the
     // widget holds another document.
@@ -131,12 +179,82 @@ public:
         return Document()->findBlockByNumber(line).position();
     }
 
+    // --- The selection.
+    //
+    // A selection that the owner assigns waits as places until it is
+    // applied: the search driver places the caret several times for each
+    // match (start, length, scroll), and each placement would make Qt move
+    // its cursor, lay out and scroll. A run of assignments becomes one cursor
+    // change and one scroll: when the owner applies it, when control returns
+    // to the event loop, before the widget handles an event, or before a
+    // change of the text made here.
+
+    void Assign(TPlace anchor, TPlace caret, bool scroll) {
+        // A scroll asked for comes before a later move, as it would have
+        // without the delay.
+        if (FPending && FPending->Scroll)
+            Apply();
+        FPending = TSelection{anchor, caret, scroll};
+        if (!FApplyPosted) {
+            FApplyPosted = true;
+            QMetaObject::invokeMethod(
+                &FContext, [this] {
+                    FApplyPosted = false;
+                    Apply();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    bool Pending() const { return FPending.has_value(); }
+    void Discard() { FPending.reset(); }
+    // Scrolls the caret into view, or the waiting selection once applied.
+    void ScrollCaret() {
+        if (FPending)
+            FPending->Scroll = true;
+        else
+            FEdit->ensureCursorVisible();
+    }
+
+    void Apply() {
+        if (!FPending)
+            return;
+        const TSelection pending = *FPending;
+        FPending.reset();
+        if (!FEdit)
+            return;
+        QTextCursor cursor = FEdit->textCursor();
+        // Moving the cursor makes Qt lay out the lines it leaves and enters:
+        // not done where it already is. Where it moves, Qt also scrolls it
+        // into view.
+        if (cursor.anchor() != pending.Anchor.Position || cursor.position() != pending.Caret.Position) {
+            cursor.setPosition(pending.Anchor.Position);
+            cursor.setPosition(pending.Caret.Position, QTextCursor::KeepAnchor);
+            FEdit->setTextCursor(cursor);
+        } else if (pending.Scroll) {
+            FEdit->ensureCursorVisible();
+        }
+        FApplied = pending;
+    }
+
+    // The start of the selection as the owner sees it: the waiting one, or
+    // the widget's.
+    TPlace SelectionStart() const {
+        const auto [anchor, caret] = SelectionPlaces();
+        return anchor.Offset <= caret.Offset ? anchor : caret;
+    }
+    // The selection's ends as offsets.
+    std::pair<int32_t, int32_t> Selection() const {
+        const auto [anchor, caret] = SelectionPlaces();
+        return std::minmax(anchor.Offset, caret.Offset);
+    }
+
     // Replaces the whole text with bytes whose breaks are CR LF, as one
     // undoable edit in which only the runs of lines that differ reach the
     // widget: cheap for a large text with few changes, and the rest of the
     // lines keep their characters and formats. False, changing nothing,
     // when the text would pass the limit.
     bool ReplaceText(std::string_view text, int64_t limit) {
+        Apply();
         const TText& mirror = Text();
         if (FTooLarge || static_cast<int64_t>(text.size()) > std::min(limit, FByteLimit))
             return false;
@@ -184,6 +302,7 @@ public:
     // (half of a surrogate pair) stops before it. False, changing nothing,
     // when the text would pass the limit.
     bool ReplaceSelection(std::string_view bytes, int64_t limit) {
+        Apply();
         const TText& mirror = Text();
         const QString text = ToQString(TText::Decode(bytes));
         const TEncoded encoded = TText::EncodeLines(View(text));
@@ -208,6 +327,7 @@ public:
 
     // Gives the widget a new text, whose encoded form is known, without undo.
     void Load(const QString& text, TEncoded encoded) {
+        Apply();
         Attach();
         Edit([&] { FEdit->setPlainText(text); });
         FText.Assign(std::move(encoded));
@@ -248,7 +368,43 @@ public:
     }
 
 private:
+    struct TSelection {
+        TPlace Anchor;
+        TPlace Caret;
+        bool Scroll = false;
+    };
+
     QTextDocument* Document() const { return FEdit->document(); }
+
+    // The waiting selection, or the one last applied while the widget's
+    // cursor is still there (no mapping back to bytes), or the widget's.
+    std::pair<TPlace, TPlace> SelectionPlaces() const {
+        if (FPending)
+            return {FPending->Anchor, FPending->Caret};
+        const QTextCursor cursor = FEdit->textCursor();
+        if (FApplied && cursor.anchor() == FApplied->Anchor.Position && cursor.position() == FApplied->Caret.Position)
+            return {FApplied->Anchor, FApplied->Caret};
+        const TPlace anchor = PlaceOf(OffsetOf(cursor.anchor()));
+        const TPlace caret = cursor.hasSelection() ? PlaceOf(OffsetOf(cursor.position())) : anchor;
+        return {anchor, caret};
+    }
+
+    // A change of the document that this object did not make while a
+    // selection waits: the selection moves as the widget's cursor would.
+    void FollowPending(int position, int removed, int added) const {
+        if (!FPending || FOwnEdit)
+            return;
+        const int last = Document()->characterCount() - 1;
+        for (TPlace* place : {&FPending->Anchor, &FPending->Caret}) {
+            int& at = place->Position;
+            if (at >= position + removed)
+                at += added - removed;
+            else if (at > position)
+                at = position;
+            at = std::clamp(at, 0, last);
+            place->Offset = OffsetOf(at);
+        }
+    }
 
     // Follows the widget's document, also one it was given later. A QPointer,
     // so that a new document at the address of a deleted one is not taken
@@ -261,11 +417,14 @@ private:
         FContentsChange = QObject::connect(document, &QTextDocument::contentsChange, FEdit,
                                            [this](int position, int removed, int added) {
                                                Follow(position, added);
-                                               if (AfterChange)
-                                                   AfterChange(position, removed, added);
+                                               FApplied.reset();
+                                               FollowPending(position, removed, added);
                                            });
         FDocument = document;
         FValid = false;
+        // Places in another document say nothing of this one.
+        FPending.reset();
+        FApplied.reset();
     }
 
     // Changes the document with the mirror's following of changes off; the
@@ -369,6 +528,14 @@ private:
     mutable bool FValid = false;
     mutable bool FTooLarge = false;
     bool FOwnEdit = false;
+    // Changed by the document's changes, which reach a reader too.
+    mutable std::optional<TSelection> FPending;
+    // The selection last given to the widget, kept until the text changes.
+    mutable std::optional<TSelection> FApplied;
+    bool FApplyPosted = false;
+    // Owns the event filters and the posted calls, which go with it: the
+    // widget may outlive this object.
+    QObject FContext;
 };
 
 } // namespace sd

@@ -20,7 +20,6 @@
 #include <filesystem>
 #include <limits>
 #include <functional>
-#include <optional>
 
 namespace sd {
 
@@ -31,7 +30,8 @@ namespace sd {
 //
 // A selection that the program assigns waits as byte offsets (with their Qt
 // positions) and reaches the widget once, when control returns to the event
-// loop or before the widget handles an event: see TMemo::Private::TPending.
+// loop or before the widget handles an event (TDocumentBytes::Assign): the
+// search driver places the caret several times for each match.
 
 namespace {
 
@@ -98,23 +98,6 @@ protected:
     }
 };
 
-// Runs a function before its object handles any event but a paint (a
-// change of the cursor inside a paint would paint again).
-class TBeforeEvents : public QObject {
-public:
-    TBeforeEvents(QObject* parent, std::function<void()> run) : QObject(parent), FRun(std::move(run)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::Paint)
-            FRun();
-        return false;
-    }
-
-private:
-    std::function<void()> FRun;
-};
-
 } // namespace
 
 struct TMemo::Private {
@@ -122,109 +105,6 @@ struct TMemo::Private {
 
     QPointer<QPlainTextEdit> Edit;
     TDocumentBytes<TMemoCodec> Bytes;
-
-    // A selection that the program assigned and the widget has not been
-    // given yet. The search driver places the caret several times for each
-    // match (start, length, scroll), and each placement would make Qt move
-    // its cursor and lay out: a run of assignments becomes one cursor
-    // change and one scroll, when control returns to the event loop, before
-    // the widget handles an event, or before the memo changes the text.
-    struct TPending {
-        TPlace Anchor;
-        TPlace Caret;
-        bool Scroll = false;
-    };
-    std::optional<TPending> Pending;
-    bool ApplyPosted = false;
-    // The selection last given to the widget, kept until the text changes:
-    // while the widget's cursor is still there, reading the selection needs
-    // no mapping of its positions back to bytes.
-    std::optional<TPending> Applied;
-
-    void Assign(TPlace anchor, TPlace caret, bool scroll) {
-        // A scroll asked for comes before a later move, as it would have
-        // without the delay.
-        if (Pending && Pending->Scroll)
-            Apply();
-        Pending = TPending{anchor, caret, scroll};
-        if (!ApplyPosted) {
-            ApplyPosted = true;
-            QMetaObject::invokeMethod(
-                Edit, [this] {
-                    ApplyPosted = false;
-                    Apply();
-                },
-                Qt::QueuedConnection);
-        }
-    }
-
-    void Apply() {
-        if (!Pending)
-            return;
-        const TPending pending = *Pending;
-        Pending.reset();
-        QTextCursor cursor = Edit->textCursor();
-        // Moving the cursor makes Qt lay out the lines it leaves and enters:
-        // not done where it already is. Where it moves, Qt also scrolls it
-        // into view.
-        if (cursor.anchor() != pending.Anchor.Position || cursor.position() != pending.Caret.Position) {
-            cursor.setPosition(pending.Anchor.Position);
-            cursor.setPosition(pending.Caret.Position, QTextCursor::KeepAnchor);
-            Edit->setTextCursor(cursor);
-        } else if (pending.Scroll) {
-            Edit->ensureCursorVisible();
-        }
-        Applied = pending;
-    }
-
-    // The widget's selection as places, from what was applied when the
-    // widget's cursor is still there.
-    std::optional<std::pair<TPlace, TPlace>> AppliedSelection(const QTextCursor& cursor) const {
-        if (!Applied || cursor.anchor() != Applied->Anchor.Position || cursor.position() != Applied->Caret.Position)
-            return std::nullopt;
-        return std::pair{Applied->Anchor, Applied->Caret};
-    }
-
-    // A change of the document that the memo did not make while a selection
-    // waits: the selection moves as the widget's cursor would.
-    void FollowPending(int position, int removed, int added) {
-        if (!Pending || Bytes.OwnEdit())
-            return;
-        const int last = Edit->document()->characterCount() - 1;
-        for (TPlace* place : {&Pending->Anchor, &Pending->Caret}) {
-            int& at = place->Position;
-            if (at >= position + removed)
-                at += added - removed;
-            else if (at > position)
-                at = position;
-            at = std::clamp(at, 0, last);
-            place->Offset = Bytes.OffsetOf(at);
-        }
-    }
-
-    TPlace SelectionStart() const {
-        if (Pending)
-            return Pending->Anchor.Offset <= Pending->Caret.Offset ? Pending->Anchor : Pending->Caret;
-        const QTextCursor cursor = Edit->textCursor();
-        if (const auto applied = AppliedSelection(cursor))
-            return applied->first.Offset <= applied->second.Offset ? applied->first : applied->second;
-        return Bytes.PlaceOf(Bytes.OffsetOf(cursor.selectionStart()));
-    }
-
-    // The selection's ends as the program sees them: the waiting one, or
-    // the widget's.
-    std::pair<int32_t, int32_t> Selection() const {
-        if (Pending) {
-            const auto [start, end] = std::minmax(Pending->Anchor.Offset, Pending->Caret.Offset);
-            return {start, end};
-        }
-        const QTextCursor cursor = Edit->textCursor();
-        if (const auto applied = AppliedSelection(cursor)) {
-            const auto [start, end] = std::minmax(applied->first.Offset, applied->second.Offset);
-            return {start, end};
-        }
-        return {Bytes.OffsetOf(cursor.selectionStart()), Bytes.OffsetOf(cursor.selectionEnd())};
-    }
 
     void CheckLimit(size_t bytes) const {
         if (bytes > static_cast<size_t>(textLimit))
@@ -256,14 +136,7 @@ TMemo::TMemo(TComponent* AOwner)
     SetWordWrap(true);
     SetHideSelection(true);
     SetScrollBars(TScrollStyle::ssNone);
-    d->Bytes.AfterChange = [this](int position, int removed, int added) {
-        d->Applied.reset();
-        d->FollowPending(position, removed, added);
-    };
     d->Bytes.Text();
-    const auto apply = [this] { d->Apply(); };
-    d->Edit->installEventFilter(new TBeforeEvents(d->Edit, apply));
-    d->Edit->viewport()->installEventFilter(new TBeforeEvents(d->Edit, apply));
     QObject::connect(d->Edit, &QPlainTextEdit::textChanged, d->Edit, [this] {
         if (!d->Bytes.OwnEdit() && OnChange)
             Guarded([this] { OnChange(this); });
@@ -273,7 +146,7 @@ TMemo::TMemo(TComponent* AOwner)
 TMemo::~TMemo() {
     // The connections above reach d: the widget goes first, with nothing
     // left for it to apply.
-    d->Pending.reset();
+    d->Bytes.Discard();
     DestroyWidget();
 }
 
@@ -283,7 +156,6 @@ const std::string& TMemo::Text() const {
 
 void TMemo::SetText(const std::string& cp932) {
     const TBusyCursor busy(cp932.size());
-    d->Apply();
     std::string widened;
     if (!OnlyCrLfBreaks(cp932))
         widened = BreaksToCrLf(cp932);
@@ -292,7 +164,7 @@ void TMemo::SetText(const std::string& cp932) {
     d->Bytes.ReplaceText(text, MirrorLimit);
     // The caret goes to the start as a waiting selection: a caller that
     // places it next (as replacing all does) costs the widget one move.
-    d->Assign(TPlace{}, TPlace{}, false);
+    d->Bytes.Assign(TPlace{}, TPlace{}, false);
 }
 
 int32_t TMemo::TextLength() const {
@@ -300,40 +172,36 @@ int32_t TMemo::TextLength() const {
 }
 
 int32_t TMemo::SelStart() const {
-    return d->Selection().first;
+    return d->Bytes.Selection().first;
 }
 
 void TMemo::SetSelStart(int32_t offset) {
     const TPlace at = d->Bytes.PlaceOf(offset);
-    d->Assign(at, at, false);
+    d->Bytes.Assign(at, at, false);
 }
 
 int32_t TMemo::SelLength() const {
-    const auto [start, end] = d->Selection();
+    const auto [start, end] = d->Bytes.Selection();
     return end - start;
 }
 
 void TMemo::SetSelLength(int32_t length) {
-    const TPlace start = d->SelectionStart();
-    d->Assign(start, d->Bytes.PlaceAfter(start, d->Bytes.Text().Clamp(int64_t{start.Offset} + length)), true);
+    const TPlace start = d->Bytes.SelectionStart();
+    d->Bytes.Assign(start, d->Bytes.PlaceAfter(start, d->Bytes.Text().Clamp(int64_t{start.Offset} + length)), true);
 }
 
 std::string TMemo::SelText() const {
-    const auto [start, end] = d->Selection();
+    const auto [start, end] = d->Bytes.Selection();
     return Text().substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
 }
 
 void TMemo::SetSelText(const std::string& cp932) {
-    d->Apply();
     if (!d->Bytes.ReplaceSelection(cp932, textLimit))
         throw EOutOfResources();
 }
 
 void TMemo::ScrollCaret() {
-    if (d->Pending)
-        d->Pending->Scroll = true;
-    else
-        d->Edit->ensureCursorVisible();
+    d->Bytes.ScrollCaret();
 }
 
 int32_t TMemo::LineFromChar(int32_t offset) const {
@@ -383,7 +251,6 @@ void TMemo::SetScrollBars(TScrollStyle style) {
 
 void TMemoLines::LoadFromFile(const std::string& path) {
     TMemo::Private& d = *FMemo.d;
-    d.Apply();
     std::error_code noSize;
     const TBusyCursor busy(static_cast<size_t>(std::filesystem::file_size(path, noSize)));
     QString text;

@@ -77,6 +77,7 @@ TEST_F(PlainTextBytesTest, OffsetsMapToCharacterStarts) {
                  {100000, 15, false}};
     for (const auto& c : cases) {
         Bytes.SetSelStart(c.offset);
+        Bytes.Flush();
         EXPECT_EQ(Edit.textCursor().position(), c.position) << "offset " << c.offset;
         if (c.offset <= Bytes.TextLength()) {
             EXPECT_EQ(Bytes.IsCharacterStart(c.offset), c.start) << "offset " << c.offset;
