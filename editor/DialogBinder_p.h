@@ -58,10 +58,11 @@ public:
     void FindTextChanged(const std::string& dialogText);
     // Takes the owner's own new find text, already in the editor's form.
     void TakeFindText(const std::string& text);
-    // The user changed a dialog's case option to matchCase; a change of
-    // direction restarts alone.
+    // A dialog's case option became matchCase: the search restarts, and
+    // under ShareMatchCase the other dialog takes the option too.
     void DivisionChanged(bool matchCase);
-    // Points the next search, in either direction, at the selection's start.
+    // Points the next search, in either direction, at the selection's start:
+    // what a change of direction does.
     void Restart();
     // Replaces the occurrence at the selection start, if there is one, with
     // the replace dialog's text; the owner searches next, in the dialog's
