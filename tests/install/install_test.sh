@@ -76,7 +76,7 @@ flags=$(pkg-config --cflags --libs searchdialogs-text)
 "$cxx" -std=c++20 $strict "$source/tests/install/text-only/text_only.cpp" $flags \
     -o "$work/text-only-pc" || fail "pkg-config build of the routines"
 "$work/text-only-pc"
-! nm -C "$work/text-only-pc" | grep -q ' Q[A-Z]' || fail "the routines program holds Qt symbols"
+! grep -q ' Q[A-Z]' <<<"$(nm -C "$work/text-only-pc")" || fail "the routines program holds Qt symbols"
 
 echo "== examples/qt-editor in C++17 with find_package(SearchDialogs), run offscreen"
 configure_and_build "$source/examples/qt-editor" "$work/qt-editor" -DCMAKE_PREFIX_PATH="$prefix" \

@@ -55,7 +55,7 @@ python3 "$(dirname "$0")/exported_symbols.py" "$prefix/include/searchdialogs" "$
 echo "== a C++17 program of another project, run with an empty environment"
 configure_and_build "$source/tests/install/consumer" "$work/consumer" -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_CXX_FLAGS="$consumer_flags"
-readelf -d "$work/consumer/libsearch_plugin.so" | grep -q "NEEDED.*\[libsearchdialogs-components\.so\.$major\]" ||
+grep -q "NEEDED.*\[libsearchdialogs-components\.so\.$major\]" <<<"$(readelf -d "$work/consumer/libsearch_plugin.so")" ||
     fail "the plugin does not load libsearchdialogs-components.so.$major"
 "${clean_env[@]}" "$work/consumer/consumer" >/dev/null 2>"$work/consumer.err" ||
     fail "the consumer did not run: $(cat "$work/consumer.err")"
@@ -85,7 +85,7 @@ unexpected=$(files "$devel" | grep -Ev "^\./usr/(include/searchdialogs/[a-z]+/[A
 for wanted in include/searchdialogs/editor/EditorSearch.h include/searchdialogs/editor/editor_export.h \
     "lib/$multiarch/cmake/SearchDialogs/SearchDialogsConfig.cmake" "lib/$multiarch/pkgconfig/searchdialogs-editor.pc" \
     "lib/$multiarch/libsearchdialogs-editor.so"; do
-    files "$devel" | grep -qx "\./usr/$wanted" || fail "the development package lacks $wanted"
+    grep -qx "\./usr/$wanted" <<<"$(files "$devel")" || fail "the development package lacks $wanted"
 done
 depends=$(dpkg-deb -f "$devel" Depends)
 [[ $depends == *"libsearchdialogs$major (= $version)"* ]] || fail "the development package depends on: $depends"
@@ -99,8 +99,10 @@ dpkg-deb -x "$runtime" "$work/root"
 dpkg-deb -x "$devel" "$work/root"
 configure_and_build "$source/examples/qt-editor" "$work/qt-editor" -DCMAKE_PREFIX_PATH="$work/root/usr" \
     -DCMAKE_CXX_FLAGS="-Wall -Wextra -Wpedantic -Werror"
-ldd "$work/qt-editor/qt-editor" | grep -q "libsearchdialogs-editor.so.$major => $work/root" ||
-    fail "qt-editor does not load the unpacked library: $(ldd "$work/qt-editor/qt-editor")"
+# Matched on captured output: with pipefail, grep -q leaving early would fail the pipe.
+loaded=$(ldd "$work/qt-editor/qt-editor")
+grep -q "libsearchdialogs-editor.so.$major => $work/root" <<<"$loaded" ||
+    fail "qt-editor does not load the unpacked library: $loaded"
 printf 'first line\nsecond 検索 line\n' >"$work/notes.txt"
 found=$("${clean_env[@]}" XDG_CONFIG_HOME="$work/config" "$work/qt-editor/qt-editor" "$work/notes.txt" \
     --find 検索 --quit 2>/dev/null) || fail "qt-editor failed"
