@@ -2,6 +2,7 @@
 
 #include "codepage/CodePage.h"
 #include "text/DataList.h"
+#include "text/DataList_p.h"
 #include "text/ToolBox.h"
 
 #include <algorithm>
@@ -27,41 +28,6 @@ int32_t Length(const std::string& s) {
     return static_cast<int32_t>(s.size());
 }
 
-// The character starts of a text, walked once from its beginning. A lead
-// byte followed by a byte of TrailByteSet is one character, every other byte
-// one of its own: the pairing by which StrByteKind tells a second byte.
-class TCharacterStarts {
-public:
-    explicit TCharacterStarts(const std::string& text) : FText(text) {}
-
-    // Whether a character begins at the 0-based index; the indexes asked for
-    // must not decrease.
-    bool At(size_t index) {
-        if (FNext < index) {
-            // A byte that begins no pair ends a character: the walk may start
-            // after the last such byte before index instead of at FNext. Only
-            // the run of pair-beginning bytes before index is read, not the
-            // whole gap since the last question.
-            size_t runStart = index;
-            while (runStart > FNext && BeginsPair(runStart - 1))
-                --runStart;
-            FNext = runStart;
-        }
-        while (FNext < index)
-            FNext += BeginsPair(FNext) ? 2 : 1;
-        return FNext == index;
-    }
-
-private:
-    bool BeginsPair(size_t i) const {
-        return i + 1 < FText.size() && LeadBytes.test(static_cast<unsigned char>(FText[i])) &&
-               TrailByteSet.test(static_cast<unsigned char>(FText[i + 1]));
-    }
-
-    const std::string& FText;
-    size_t FNext = 0; // the first character start not yet passed
-};
-
 // Shows the editor busy for the lifetime of the guard.
 class TBusyGuard {
 public:
@@ -78,7 +44,9 @@ private:
 // it is when there is none; returns their number.
 int32_t ReplaceAtCharacterStartsInto(std::string& result, const std::string& text, const std::string& pattern,
                                      const std::string& replacement, bool MatchCase) {
-    TCharacterStarts starts(text);
+    // Hits are passed over by the pairing by which StrByteKind tells a
+    // second byte, walked once through the text.
+    TCharacterStarts<TStrByteKindRule> starts(text);
     int32_t count = 0;
     size_t copied = 0; // bytes of text already in result or replaced
     int32_t from = 1;  // position where the next search begins
@@ -88,7 +56,7 @@ int32_t ReplaceAtCharacterStartsInto(std::string& result, const std::string& tex
         if (hit == 0)
             break;
         const auto offset = static_cast<size_t>(hit - 1);
-        if (!starts.At(offset)) {
+        if (!starts.IsStart(offset)) {
             from = hit + 1;
             continue;
         }
