@@ -91,6 +91,60 @@ private:
     TPairBegins FPairBegins;
 };
 
+// UTF-8: a byte that begins a well-formed sequence of two to four bytes
+// (Unicode's table of well-formed byte sequences: no overlong form, no
+// surrogate, nothing past U+10FFFF) takes its continuation bytes with it;
+// every other byte (ASCII, a stray continuation byte, a byte that begins no
+// well-formed sequence, a sequence cut short) is a character of its own. A
+// continuation byte belongs to a sequence only if its first byte lies at
+// most three bytes back, so a walk may start again at the nearest byte that
+// is no continuation byte within those three, or at the index itself.
+class TUtf8Rule {
+public:
+    static constexpr bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+    // Bytes of the well-formed sequence that begins at i: 1 where none does.
+    static size_t SequenceLength(std::string_view bytes, size_t i) {
+        const auto at = [&bytes](size_t k) { return static_cast<unsigned char>(bytes[k]); };
+        const unsigned char first = at(i);
+        size_t length;
+        // The range of the second byte, which is narrower after some first bytes.
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (first >= 0xC2 && first <= 0xDF) {
+            length = 2;
+        } else if (first >= 0xE0 && first <= 0xEF) {
+            length = 3;
+            low = first == 0xE0 ? 0xA0 : 0x80;
+            high = first == 0xED ? 0x9F : 0xBF;
+        } else if (first >= 0xF0 && first <= 0xF4) {
+            length = 4;
+            low = first == 0xF0 ? 0x90 : 0x80;
+            high = first == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return 1;
+        }
+        if (bytes.size() - i < length || at(i + 1) < low || at(i + 1) > high)
+            return 1;
+        for (size_t k = 2; k < length; ++k)
+            if (!IsContinuation(at(i + k)))
+                return 1;
+        return length;
+    }
+
+    size_t LengthAt(std::string_view bytes, size_t i) const { return SequenceLength(bytes, i); }
+
+    size_t RestartAtOrBefore(std::string_view bytes, size_t i, size_t known) const {
+        constexpr size_t LongestReach = 3;
+        for (size_t k = 1; k <= LongestReach && k <= i - known; ++k)
+            if (!IsContinuation(static_cast<unsigned char>(bytes[i - k])))
+                return i - k;
+        // Only continuation bytes back to a known start or for three bytes:
+        // no sequence from before reaches the index, which begins one.
+        return i;
+    }
+};
+
 // The platform's own pairing, that of ByteType: a lead byte begins a pair
 // whatever follows it.
 struct TLeadBytePairs {

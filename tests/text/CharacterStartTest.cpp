@@ -1,12 +1,14 @@
 // The character-start rule with both pairings in use, ByteType's (a lead
 // byte begins a pair whatever follows) and StrByteKind's (only before a byte
-// of TrailByteSet): reading back from an index, and walking a text once
-// while skipping indexes, find the characters of a walk from its start.
+// of TrailByteSet), and with UTF-8's well-formed sequences: reading back
+// from an index, and walking a text once while skipping indexes, find the
+// characters of a walk from its start.
 #include "codepage/CharacterStart_p.h"
 #include "tests/text/NaiveReference.h"
 #include "text/DataList_p.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <random>
 #include <vector>
@@ -72,9 +74,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CharacterStartTest,
 // Asks one walk about random increasing indexes, so that it reads back over
 // gaps of every length, and checks each answer and each single question
 // against the walk from the start.
-template <class TRule> void CheckAgainstWalkFromStart(const std::string& text, std::mt19937& random) {
+template <class TRule>
+void CheckAgainstWalkFromStart(const std::string& text, std::mt19937& random, const std::vector<bool>& expected) {
     const TRule rule;
-    const std::vector<bool> expected = naive::CharacterStarts(text, rule);
     TCharacterStarts<TRule> walk(text, rule);
     for (size_t i = std::uniform_int_distribution<size_t>(0, 3)(random); i <= text.size();
          i += std::uniform_int_distribution<size_t>(1, 6)(random))
@@ -95,8 +97,89 @@ TEST(CharacterStartTest, AgreesWithAWalkFromTheStart) {
         std::string text(std::uniform_int_distribution<size_t>(0, MaxLength)(random), ' ');
         for (char& c : text)
             c = alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
-        CheckAgainstWalkFromStart<TByteTypeRule>(text, random);
-        CheckAgainstWalkFromStart<TStrByteKindRule>(text, random);
+        CheckAgainstWalkFromStart<TByteTypeRule>(text, random, naive::CharacterStarts(text, TByteTypeRule()));
+        CheckAgainstWalkFromStart<TStrByteKindRule>(text, random, naive::CharacterStarts(text, TStrByteKindRule()));
+    }
+}
+
+// --- UTF-8.
+
+// Whether glibc's decoder takes the bytes, all of them, as one character
+// (not a surrogate, which some decoders let through).
+bool OneUtf8Character(std::string_view bytes) {
+    const iconv_t decoder = iconv_open("UTF-32LE", "UTF-8");
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    unsigned char utf32[8];
+    char* out = reinterpret_cast<char*>(utf32);
+    size_t outLeft = sizeof utf32;
+    const bool converted = iconv(decoder, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1);
+    iconv_close(decoder);
+    const uint32_t c = utf32[0] | utf32[1] << 8 | utf32[2] << 16 | uint32_t{utf32[3]} << 24;
+    return converted && inLeft == 0 && outLeft == sizeof utf32 - 4 && !(c >= 0xD800 && c <= 0xDFFF);
+}
+
+// The character starts of a walk from the start, each character the
+// longest run of two to four bytes that decodes as one, or one byte.
+std::vector<bool> Utf8StartsByDecoding(const std::string& text) {
+    std::vector<bool> starts(text.size() + 1, false);
+    for (size_t i = 0; i < text.size();) {
+        starts[i] = true;
+        size_t length = 1;
+        for (size_t n = 4; n >= 2; --n) {
+            if (i + n <= text.size() && OneUtf8Character(std::string_view(text).substr(i, n))) {
+                length = n;
+                break;
+            }
+        }
+        i += length;
+    }
+    starts[text.size()] = true;
+    return starts;
+}
+
+struct TUtf8Case {
+    const char* name;
+    std::string text;
+    std::vector<size_t> starts;
+};
+
+void PrintTo(const TUtf8Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Utf8CharacterStartTest : public testing::TestWithParam<TUtf8Case> {};
+
+TEST_P(Utf8CharacterStartTest, FindsTheWellFormedSequences) {
+    const TUtf8Case& c = GetParam();
+    EXPECT_EQ(StartsOneByOne(c.text, TUtf8Rule()), c.starts);
+    EXPECT_EQ(StartsInOneWalk(c.text, TUtf8Rule()), c.starts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf8CharacterStartTest,
+    testing::Values(TUtf8Case{"ASCII", "ab", {0, 1, 2}},
+                    TUtf8Case{"日 (three bytes)", "\xE6\x97\xA5", {0, 3}},
+                    TUtf8Case{"é then an emoji (four bytes)", "\xC3\xA9\xF0\x9F\x98\x80", {0, 2, 6}},
+                    TUtf8Case{"stray continuation and 0xFF bytes", "\x80\xFF\xBF", {0, 1, 2, 3}},
+                    TUtf8Case{"a sequence cut short", "\xE6\x97" "a", {0, 1, 2, 3}},
+                    TUtf8Case{"an overlong form", "\xC0\x80\xE0\x80\x80", {0, 1, 2, 3, 4, 5}},
+                    TUtf8Case{"a surrogate", "\xED\xA0\x80", {0, 1, 2, 3}},
+                    TUtf8Case{"past U+10FFFF", "\xF4\x90\x80\x80", {0, 1, 2, 3, 4}},
+                    TUtf8Case{"continuation bytes after a character", "\xC3\xA9\xA9\xA9\xA9", {0, 2, 3, 4, 5}}));
+
+TEST(Utf8CharacterStartTest, AgreesWithDecodingFromTheStart) {
+    // Bytes of one- to four-byte characters, mostly continuation bytes so
+    // that long runs of them turn up, and bytes that begin nothing.
+    const std::string alphabet("\x41\xC3\xE6\xF0\x9F\x97\xA5\x80\xBF\xBF\xED\xF4\x90\xC0\xFF", 15);
+    constexpr int Rounds = 500;
+    constexpr size_t MaxLength = 40;
+    std::mt19937 random(11);
+    for (int round = 0; round < Rounds; ++round) {
+        std::string text(std::uniform_int_distribution<size_t>(0, MaxLength)(random), ' ');
+        for (char& c : text)
+            c = alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
+        CheckAgainstWalkFromStart<TUtf8Rule>(text, random, Utf8StartsByDecoding(text));
     }
 }
 
