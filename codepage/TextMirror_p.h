@@ -272,8 +272,6 @@ public:
         FFaithful = encoded.Faithful;
     }
 
-    void Clear() { Assign({}); }
-
     // Replaces the bytes [from, to), already replaced in the widget, with
     // the encoded new text; from is a line start and to a line start or the end.
     void Patch(int32_t from, int32_t to, const TEncoded& inserted) {

@@ -31,8 +31,7 @@ namespace {
 std::string ToBytes(const QString& text) {
     QString editorText = text;
     editorText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return EditorEncode(std::u16string_view(reinterpret_cast<const char16_t*>(editorText.utf16()),
-                                            static_cast<size_t>(editorText.size())));
+    return EditorEncode(View(editorText));
 }
 
 QString ToQString(const std::string& bytes) {

@@ -205,7 +205,6 @@ public:
                 Qt::QueuedConnection);
         }
     }
-    bool Pending() const { return FPending.has_value(); }
     void Discard() { FPending.reset(); }
     // Scrolls the caret into view, or the waiting selection once applied.
     void ScrollCaret() {
@@ -335,6 +334,15 @@ public:
         FTooLarge = false;
     }
 
+private:
+    struct TSelection {
+        TPlace Anchor;
+        TPlace Caret;
+        bool Scroll = false;
+    };
+
+    QTextDocument* Document() const { return FEdit->document(); }
+
     // Inserts bytes with CR LF breaks at the cursor a piece at a time, each
     // decoded into the same buffer: a large text goes in without a buffer of
     // its own size, whose fresh memory costs more than decoding it. Returns
@@ -366,15 +374,6 @@ public:
     static QString ToQString(const std::u16string& text) {
         return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
     }
-
-private:
-    struct TSelection {
-        TPlace Anchor;
-        TPlace Caret;
-        bool Scroll = false;
-    };
-
-    QTextDocument* Document() const { return FEdit->document(); }
 
     // The waiting selection, or the one last applied while the widget's
     // cursor is still there (no mapping back to bytes), or the widget's.

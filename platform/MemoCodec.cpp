@@ -22,13 +22,13 @@ constexpr size_t PieceSize = 64 * 1024;
 
 // End of the piece that begins at start: just after the first CR or LF at
 // or after start + PieceSize - 1, or the end.
-template <class Char> size_t PieceEnd(std::basic_string_view<Char> text, size_t start) {
-    if (text.size() - start <= PieceSize)
-        return text.size();
-    for (size_t i = start + PieceSize - 1; i < text.size(); ++i)
-        if (text[i] == Char(CR) || text[i] == Char(LF))
+size_t PieceEnd(std::string_view bytes, size_t start) {
+    if (bytes.size() - start <= PieceSize)
+        return bytes.size();
+    for (size_t i = start + PieceSize - 1; i < bytes.size(); ++i)
+        if (bytes[i] == CR || bytes[i] == LF)
             return i + 1;
-    return text.size();
+    return bytes.size();
 }
 
 // The codec's table, looked up once: its entries are read for every unit.
