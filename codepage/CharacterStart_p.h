@@ -145,6 +145,34 @@ public:
     }
 };
 
+// The characters of the system's code page: in UTF-8 its well-formed
+// sequences (TUtf8Rule), in code page 932 pairs as TPairBegins tells them.
+// The code page is read once, when the rule is made.
+template <class TPairBegins> class TCodePageRule {
+public:
+    explicit TCodePageRule(TPairBegins pairBegins = TPairBegins())
+        : FUtf8(SystemCodePage() == TCodePage::Utf8), FPairs(std::move(pairBegins)) {}
+
+    size_t LengthAt(std::string_view bytes, size_t i) const {
+        return FUtf8 ? TUtf8Rule::SequenceLength(bytes, i) : FPairs.LengthAt(bytes, i);
+    }
+
+    size_t RestartAtOrBefore(std::string_view bytes, size_t i, size_t known) const {
+        return FUtf8 ? TUtf8Rule().RestartAtOrBefore(bytes, i, known) : FPairs.RestartAtOrBefore(bytes, i, known);
+    }
+
+    // Whether the character that begins at i is one of several bytes as
+    // the byte kinds count it: a well-formed sequence in UTF-8; a byte that
+    // begins a pair in code page 932, also the last byte of the string.
+    bool BeginsMultiByte(std::string_view bytes, size_t i) const {
+        return FUtf8 ? TUtf8Rule::SequenceLength(bytes, i) > 1 : FPairs.PairBegins(bytes, i);
+    }
+
+private:
+    bool FUtf8;
+    TPairRule<TPairBegins> FPairs;
+};
+
 // The platform's own pairing, that of ByteType: a lead byte begins a pair
 // whatever follows it.
 struct TLeadBytePairs {
@@ -152,6 +180,6 @@ struct TLeadBytePairs {
         return IsLeadByte(static_cast<unsigned char>(bytes[i]));
     }
 };
-using TByteTypeRule = TPairRule<TLeadBytePairs>;
+using TByteTypeRule = TCodePageRule<TLeadBytePairs>;
 
 } // namespace sd

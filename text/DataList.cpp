@@ -32,7 +32,7 @@ uint8_t StrByteKind(const std::string& s, int32_t pos) {
     if (!IsCharacterStart(s, index, rule))
         return TrailByte;
     // The last byte of a string begins no pair, so it is never a lead byte.
-    return rule.PairBegins(s, index) ? LeadByte : SingleByte;
+    return rule.BeginsMultiByte(s, index) ? LeadByte : SingleByte;
 }
 
 } // namespace sd

@@ -13,14 +13,15 @@
 
 namespace sd {
 
-// A lead byte followed by a byte of TrailByteSet begins a pair; a lead byte
-// with no byte after it begins none.
+// In code page 932 a lead byte followed by a byte of TrailByteSet begins a
+// pair, and a lead byte with no byte after it begins none; in UTF-8 the
+// characters are its well-formed sequences.
 struct TLeadAndTrailBytePairs {
     bool operator()(std::string_view bytes, size_t i) const {
         return i + 1 < bytes.size() && IsLeadByte(static_cast<unsigned char>(bytes[i])) &&
                TrailByteSet.test(static_cast<unsigned char>(bytes[i + 1]));
     }
 };
-using TStrByteKindRule = TPairRule<TLeadAndTrailBytePairs>;
+using TStrByteKindRule = TCodePageRule<TLeadAndTrailBytePairs>;
 
 } // namespace sd
