@@ -12,6 +12,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   xvfb xauth openbox xdotool wmctrl xclip x11-utils scrot
   dbus at-spi2-core python3-pyatspi
+  unicode-data
 )
 
 missing=()
