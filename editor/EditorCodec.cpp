@@ -1,7 +1,10 @@
 #include "editor/EditorCodec_p.h"
 
+#include "codepage/CharacterStart_p.h"
+#include "codepage/CodePage.h"
 #include "codepage/Cp932Codec.h"
 #include "codepage/Utf16_p.h"
+#include "codepage/Utf8_p.h"
 
 #include <array>
 #include <cstdint>
@@ -44,6 +47,22 @@ constexpr char16_t NoCharacterLast = Cp932NoCharacterBase + 0xFF;
 
 constexpr char16_t LineFeed = u'\n';
 constexpr char16_t CarriageReturn = u'\r';
+
+// The code point of the surrogate pair at units[i].
+char32_t PairAt(std::u16string_view units, size_t i) {
+    return 0x10000 + ((char32_t{units[i]} - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+}
+
+// Writes the units of a code point to out; returns how many.
+size_t PutUnits(char16_t* out, char32_t c) {
+    if (c <= 0xFFFF) {
+        out[0] = static_cast<char16_t>(c);
+        return 1;
+    }
+    out[0] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+    out[1] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    return 2;
+}
 
 // The codec's table, looked up once: its entries are read for every unit.
 const std::array<TCp932Unit, Utf16UnitCount>& Units() {
@@ -124,66 +143,230 @@ size_t AppendDecoded(char16_t* out, std::string_view bytes, bool& exact) {
     return n;
 }
 
+// ---- Code page 932.
+
+struct TCp932Form {
+    static TCharSize CharAt(std::u16string_view line, size_t i) {
+        if (IsSurrogatePairAt(line, i))
+            return {2, static_cast<int32_t>(EditorStandInBytes)};
+        const size_t bytes = ExactBytesOf(line[i]);
+        return {1, static_cast<int32_t>(bytes != 0 ? bytes : EditorStandInBytes)};
+    }
+
+    static void Append(std::string& out, std::u16string_view units) {
+        for (size_t i = 0; i < units.size(); ++i) {
+            const char16_t unit = units[i];
+            if (unit == LineFeed) {
+                out += "\r\n";
+            } else if (ExactBytesOf(unit) != 0) {
+                AppendCode(out, unit);
+            } else if (IsSurrogatePairAt(units, i)) {
+                AppendStandIn(out, PairAt(units, i));
+                ++i;
+            } else {
+                AppendStandIn(out, unit);
+            }
+        }
+    }
+
+    static TCharSize CharOfBytes(std::string_view bytes) {
+        if (const int32_t c = StandInAt(bytes, 0); c >= 0)
+            return {c > 0xFFFF ? 2 : 1, static_cast<int32_t>(EditorStandInBytes)};
+        return {1, static_cast<int32_t>(Cp932CharLength(bytes))};
+    }
+
+    static size_t Decode(std::string_view bytes, char16_t* out, bool& exact) {
+        size_t n = 0;
+        // Walk character by character as the codec pairs bytes, so that a
+        // stand-in is only seen where a character begins; the bytes between
+        // stand-ins go to the codec in one piece.
+        size_t pieceStart = 0;
+        for (size_t i = 0; i < bytes.size();) {
+            if (static_cast<unsigned char>(bytes[i]) == StandInLeads[0]) {
+                if (const int32_t c = StandInAt(bytes, i); c >= 0) {
+                    n += AppendDecoded(out + n, bytes.substr(pieceStart, i - pieceStart), exact);
+                    n += PutUnits(out + n, static_cast<char32_t>(c));
+                    i += EditorStandInBytes;
+                    pieceStart = i;
+                    continue;
+                }
+            }
+            i += Cp932CharLength(bytes.substr(i));
+        }
+        return n + AppendDecoded(out + n, bytes.substr(pieceStart), exact);
+    }
+
+    // As the codec encodes the units on its own: a surrogate pair is one '?'.
+    static int32_t ColumnBytes(std::u16string_view units) {
+        int32_t bytes = 0;
+        for (size_t i = 0; i < units.size(); ++i) {
+            bytes += Units()[units[i]].Bytes;
+            if (IsSurrogatePairAt(units, i))
+                ++i;
+        }
+        return bytes;
+    }
+};
+
+// ---- UTF-8.
+
+// The first byte of a stand-in: a byte that no UTF-8 text holds.
+constexpr unsigned char Utf8StandInFirst = 0xF8;
+constexpr unsigned char ContinuationBits = 0x80;
+constexpr unsigned char PayloadMask = 0x3F;
+constexpr int PayloadBits = 6;
+constexpr char16_t ReplacementCharacter = 0xFFFD;
+
+// What UTF-8 cannot say exactly: a CR, which would read as half of a break,
+// and a surrogate not in a pair.
+constexpr bool NeedsUtf8StandIn(char16_t unit) {
+    return unit == CarriageReturn || IsHighSurrogate(unit) || IsLowSurrogate(unit);
+}
+
+void AppendUtf8StandIn(std::string& out, char16_t unit) {
+    out += static_cast<char>(Utf8StandInFirst);
+    for (int shift = 2 * PayloadBits; shift >= 0; shift -= PayloadBits)
+        out += static_cast<char>(ContinuationBits | ((unit >> shift) & PayloadMask));
+}
+
+// The unit of the stand-in at bytes[at], or -1 when none begins there: only
+// the form that EditorEncode writes counts.
+int32_t Utf8StandInAt(std::string_view bytes, size_t at) {
+    if (bytes.size() - at < EditorUtf8StandInBytes ||
+        static_cast<unsigned char>(bytes[at]) != Utf8StandInFirst)
+        return -1;
+    char32_t unit = 0;
+    for (size_t k = 1; k < EditorUtf8StandInBytes; ++k) {
+        const auto b = static_cast<unsigned char>(bytes[at + k]);
+        if (!TUtf8Rule::IsContinuation(b))
+            return -1;
+        unit = unit << PayloadBits | (b & PayloadMask);
+    }
+    if (unit > 0xFFFF || !NeedsUtf8StandIn(static_cast<char16_t>(unit)))
+        return -1;
+    return static_cast<int32_t>(unit);
+}
+
+struct TUtf8Form {
+    static TCharSize CharAt(std::u16string_view line, size_t i) {
+        const char16_t unit = line[i];
+        if (unit < 0x80)
+            return {1, unit == CarriageReturn ? static_cast<int32_t>(EditorUtf8StandInBytes) : 1};
+        if (unit < 0x800)
+            return {1, 2};
+        if (!IsHighSurrogate(unit) && !IsLowSurrogate(unit))
+            return {1, 3};
+        return {IsSurrogatePairAt(line, i) ? 2 : 1, static_cast<int32_t>(EditorUtf8StandInBytes)};
+    }
+
+    static void Append(std::string& out, std::u16string_view units) {
+        for (size_t i = 0; i < units.size(); ++i) {
+            const char16_t unit = units[i];
+            if (unit == LineFeed) {
+                out += "\r\n";
+            } else if (unit < 0x80 && unit != CarriageReturn) {
+                out += static_cast<char>(unit);
+            } else if (IsSurrogatePairAt(units, i)) {
+                utf8::AppendCodePoint(out, PairAt(units, i));
+                ++i;
+            } else if (NeedsUtf8StandIn(unit)) {
+                AppendUtf8StandIn(out, unit);
+            } else {
+                utf8::AppendCodePoint(out, unit);
+            }
+        }
+    }
+
+    static TCharSize CharOfBytes(std::string_view bytes) {
+        if (Utf8StandInAt(bytes, 0) >= 0)
+            return {1, static_cast<int32_t>(EditorUtf8StandInBytes)};
+        const size_t length = TUtf8Rule::SequenceLength(bytes, 0);
+        return {length == 4 ? 2 : 1, static_cast<int32_t>(length)};
+    }
+
+    static size_t Decode(std::string_view bytes, char16_t* out, bool& exact) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+        const size_t size = bytes.size();
+        size_t n = 0;
+        for (size_t i = 0; i < size;) {
+            const unsigned char first = p[i];
+            if (first < 0x80) {
+                if (first == CarriageReturn && i + 1 < size && p[i + 1] == LineFeed) {
+                    out[n++] = LineFeed;
+                    i += 2;
+                    continue;
+                }
+                // A lone break byte comes back as something else.
+                exact = exact && first != CarriageReturn && first != LineFeed;
+                out[n++] = first;
+                ++i;
+                continue;
+            }
+            if (const int32_t unit = Utf8StandInAt(bytes, i); unit >= 0) {
+                out[n++] = static_cast<char16_t>(unit);
+                i += EditorUtf8StandInBytes;
+                continue;
+            }
+            const size_t length = TUtf8Rule::SequenceLength(bytes, i);
+            if (length == 1) {
+                out[n++] = ReplacementCharacter;
+                exact = false;
+                ++i;
+                continue;
+            }
+            n += PutUnits(out + n, utf8::CodePointAt(bytes, i, length));
+            i += length;
+        }
+        return n;
+    }
+
+    // As UTF-8 itself holds the units: a surrogate not in a pair is one '?'.
+    static int32_t ColumnBytes(std::u16string_view units) {
+        int32_t bytes = 0;
+        for (size_t i = 0; i < units.size();) {
+            const TCharSize size = CharAt(units, i);
+            bytes += size.Units == 1 && size.Bytes == static_cast<int32_t>(EditorUtf8StandInBytes)
+                         ? 1
+                         : size.Bytes;
+            i += static_cast<size_t>(size.Units);
+        }
+        return bytes;
+    }
+};
+
+bool IsUtf8() {
+    return SystemCodePage() == TCodePage::Utf8;
+}
+
 } // namespace
 
 TCharSize TEditorCodec::CharAt(std::u16string_view line, size_t i) {
-    if (IsSurrogatePairAt(line, i))
-        return {2, static_cast<int32_t>(EditorStandInBytes)};
-    const size_t bytes = ExactBytesOf(line[i]);
-    return {1, static_cast<int32_t>(bytes != 0 ? bytes : EditorStandInBytes)};
+    return IsUtf8() ? TUtf8Form::CharAt(line, i) : TCp932Form::CharAt(line, i);
 }
 
 bool TEditorCodec::Append(std::string& out, std::u16string_view units) {
-    for (size_t i = 0; i < units.size(); ++i) {
-        const char16_t unit = units[i];
-        if (unit == LineFeed) {
-            out += "\r\n";
-        } else if (ExactBytesOf(unit) != 0) {
-            AppendCode(out, unit);
-        } else if (IsSurrogatePairAt(units, i)) {
-            AppendStandIn(out, 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (units[i + 1] - 0xDC00));
-            ++i;
-        } else {
-            AppendStandIn(out, unit);
-        }
-    }
+    if (IsUtf8())
+        TUtf8Form::Append(out, units);
+    else
+        TCp932Form::Append(out, units);
     return true;
 }
 
 TCharSize TEditorCodec::CharOfBytes(std::string_view bytes) {
-    if (const int32_t c = StandInAt(bytes, 0); c >= 0)
-        return {c > 0xFFFF ? 2 : 1, static_cast<int32_t>(EditorStandInBytes)};
-    return {1, static_cast<int32_t>(Cp932CharLength(bytes))};
+    return IsUtf8() ? TUtf8Form::CharOfBytes(bytes) : TCp932Form::CharOfBytes(bytes);
 }
 
 size_t TEditorCodec::Decode(std::string_view bytes, char16_t* out, bool* exact) {
-    size_t n = 0;
     bool allExact = true;
-    // Walk character by character as the codec pairs bytes, so that a
-    // stand-in is only seen where a character begins; the bytes between
-    // stand-ins go to the codec in one piece.
-    size_t pieceStart = 0;
-    for (size_t i = 0; i < bytes.size();) {
-        if (static_cast<unsigned char>(bytes[i]) == StandInLeads[0]) {
-            if (const int32_t c = StandInAt(bytes, i); c >= 0) {
-                n += AppendDecoded(out + n, bytes.substr(pieceStart, i - pieceStart), allExact);
-                if (c > 0xFFFF) {
-                    out[n++] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-                    out[n++] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-                } else {
-                    out[n++] = static_cast<char16_t>(c);
-                }
-                i += EditorStandInBytes;
-                pieceStart = i;
-                continue;
-            }
-        }
-        i += Cp932CharLength(bytes.substr(i));
-    }
-    n += AppendDecoded(out + n, bytes.substr(pieceStart), allExact);
+    const size_t n =
+        IsUtf8() ? TUtf8Form::Decode(bytes, out, allExact) : TCp932Form::Decode(bytes, out, allExact);
     if (exact)
         *exact = allExact;
     return n;
+}
+
+int32_t TEditorCodec::ColumnBytes(std::u16string_view units) {
+    return IsUtf8() ? TUtf8Form::ColumnBytes(units) : TCp932Form::ColumnBytes(units);
 }
 
 std::string EditorEncode(std::u16string_view text) {
