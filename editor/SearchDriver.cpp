@@ -16,6 +16,9 @@ namespace {
 
 // A picked search string is at most this many bytes.
 constexpr size_t PickLimit = 64;
+// Bytes that a character may run on past its first: UTF-8's longest
+// sequence is four.
+constexpr size_t PickLookahead = 3;
 
 // Bytes that end a picked search string: white space and the ASCII signs
 // except "@", "_", "`" and "~".
@@ -142,22 +145,31 @@ void TSearchDriver::ShowSearchResult() {
 }
 
 void TSearchDriver::PickFindText() {
+    // The bytes from which the word is taken, with enough past the limit to
+    // tell a character that the limit cuts.
     std::string word;
     if (FEditor.SelLength() != 0) {
-        word = FEditor.SelText().substr(0, PickLimit);
+        word = FEditor.SelText().substr(0, PickLimit + PickLookahead);
     } else {
         const std::string& text = FEditor.Text();
         const size_t start = static_cast<size_t>(FEditor.SelStart());
         if (start < text.size())
-            word = text.substr(start, PickLimit);
+            word = text.substr(start, PickLimit + PickLookahead);
     }
-    const auto end = std::find_if(word.begin(), word.end(),
+    const auto limit = word.begin() + static_cast<ptrdiff_t>(std::min(word.size(), PickLimit));
+    const auto end = std::find_if(word.begin(), limit,
                                   [](char c) { return IsFindTextDelimiter(static_cast<unsigned char>(c)); });
     auto n = static_cast<int32_t>(end - word.begin());
-    // Leave out the first half of a character that the limit or a delimiter
-    // byte cut in two.
-    if (n >= 1 && ByteType(word, n - 1) == TMbcsByteType::mbLeadByte)
+    // Leave out a character that the limit or a delimiter byte cut in two.
+    // In code page 932 that is the first half of a pair, whose second byte
+    // may be a delimiter. In UTF-8 a delimiter, being ASCII, is never inside
+    // a character; the limit may cut a sequence after any of its bytes.
+    if (SystemCodePage() == TCodePage::Utf8) {
+        while (n >= 1 && ByteType(word, n) == TMbcsByteType::mbTrailByte)
+            --n;
+    } else if (n >= 1 && ByteType(word, n - 1) == TMbcsByteType::mbLeadByte) {
         --n;
+    }
     if (n > 0)
         FSearchString = word.substr(0, static_cast<size_t>(n));
     DoPickFindText();

@@ -1,6 +1,7 @@
 // TSearchDriver: finds and replaces in a TSearchEditor with the search
-// routines, passing over hits that begin on the second byte of a double-byte
-// character, and keeps the small state that stops a failed search from being
+// routines, passing over hits that begin inside a character (on the second
+// byte of a double-byte character in code page 932, on a continuation byte
+// in UTF-8), and keeps the small state that stops a failed search from being
 // run again the same way. It reports through its events; what the owner
 // shows (a caption, a search-string field) is the owner's.
 #pragma once
@@ -66,9 +67,9 @@ private:
     bool FLastDirection = false;
 };
 
-// Replaces the occurrences of pattern in text that do not begin on the
-// second byte of a double-byte character (by StrByteKind), left to right and
-// never overlapping, in one pass; returns their number.
+// Replaces the occurrences of pattern in text that do not begin inside a
+// character (on a trail byte, by StrByteKind), left to right and never
+// overlapping, in one pass; returns their number.
 SD_DRIVER_EXPORT int32_t ReplaceAllAtCharacterStarts(std::string& text, const std::string& pattern,
                                                      const std::string& replacement, bool MatchCase);
 

@@ -1,7 +1,7 @@
 // TSearchEditor: the multi-line editor as the search driver sees it. Its text
-// is one string of code page 932 bytes with CR LF line breaks; offsets and
-// lengths count those bytes from 0. Any editor that offers these operations
-// can be searched by TSearchDriver.
+// is one string of bytes of the system's code page with CR LF line breaks;
+// offsets and lengths count those bytes from 0. Any editor that offers these
+// operations can be searched by TSearchDriver.
 #pragma once
 
 #include "editor/driver_export.h"

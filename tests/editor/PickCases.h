@@ -37,4 +37,21 @@ inline std::vector<TPickCase> PickCases() {
     };
 }
 
+// The same in UTF-8, whose texts the source holds as they are: the limit
+// may cut a character after any of its bytes; a delimiter never lies inside
+// one.
+inline std::vector<TPickCase> Utf8PickCases() {
+    return {
+        {"café au lait", 0, 0, "café"},
+        {"日本語\\path", 0, 0, "日本語"},
+        {"ñandú x", 0, 7, "ñandú"},
+        {std::string(63, 'a') + "é", 0, 0, std::string(63, 'a')},
+        {std::string(62, 'a') + "日本", 0, 0, std::string(62, 'a')},
+        {std::string(61, 'a') + "😀", 0, 0, std::string(61, 'a')},
+        {std::string(60, 'a') + "😀😀", 0, 0, std::string(60, 'a') + "😀"},
+        {"x" + std::string(60, 'a') + "😀", 1, 65, std::string(60, 'a') + "😀"},
+        {std::string(62, 'a') + "😀", 0, 66, std::string(62, 'a')},
+    };
+}
+
 } // namespace sd

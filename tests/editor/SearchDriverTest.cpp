@@ -2,7 +2,9 @@
 // every call on the editor and every report goes into one transcript.
 #include "editor/SearchDriver.h"
 
+#include "codepage/CodePage_p.h"
 #include "codepage/Cp932Codec.h"
+#include "codepage/SystemText.h"
 #include "tests/editor/PickCases.h"
 #include "tests/text/NaiveReference.h"
 
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
 #include <vector>
 
 using namespace sd;
@@ -412,18 +415,23 @@ TEST_F(SearchDriverTest, ARestartPointOpensBothDirectionsAtTheSelectionStart) {
 // ---- Picking the search string ---------------------------------------------
 
 TEST_F(SearchDriverTest, PicksTheWordAtTheSelectionOrCaret) {
-    for (const TPickCase& row : PickCases()) {
-        SCOPED_TRACE(Cp932ToUtf8(row.Text));
-        Editor.Reset(row.Text, row.SelStart, row.SelLength);
-        Driver.SetSearchString("prev");
-        Driver.SetFoundPos(3);
-        Driver.PickFindText();
-        EXPECT_EQ(Driver.SearchString(), row.Expected);
-        EXPECT_EQ(Reports(), std::vector<std::string>{"pick " + row.Expected});
-        // Picking leaves the search state and the selection alone.
-        EXPECT_EQ(Driver.FoundPos(), 3);
-        EXPECT_EQ(Editor.Start(), row.SelStart);
-        EXPECT_EQ(Editor.Length(), row.SelLength);
+    const std::pair<TCodePage, std::vector<TPickCase>> pages[] = {{TCodePage::Cp932, PickCases()},
+                                                                  {TCodePage::Utf8, Utf8PickCases()}};
+    for (const auto& [page, rows] : pages) {
+        const TCodePageGuard guard(page);
+        for (const TPickCase& row : rows) {
+            SCOPED_TRACE(SystemToUtf8(row.Text));
+            Editor.Reset(row.Text, row.SelStart, row.SelLength);
+            Driver.SetSearchString("prev");
+            Driver.SetFoundPos(3);
+            Driver.PickFindText();
+            EXPECT_EQ(Driver.SearchString(), row.Expected);
+            EXPECT_EQ(Reports(), std::vector<std::string>{"pick " + row.Expected});
+            // Picking leaves the search state and the selection alone.
+            EXPECT_EQ(Driver.FoundPos(), 3);
+            EXPECT_EQ(Editor.Start(), row.SelStart);
+            EXPECT_EQ(Editor.Length(), row.SelLength);
+        }
     }
 }
 
