@@ -1,6 +1,6 @@
 #include "SearchDialog_p.h"
 
-#include "codepage/Cp932Codec.h"
+#include "codepage/SystemText.h"
 #include "platform/Application.h"
 
 namespace sd {
@@ -25,42 +25,42 @@ TForm* NewDialogWindow(std::u8string_view caption) {
     // The top-left corner, not the window, at the centre of the screen.
     form->SetLeft(Screen->Width() / 2);
     form->SetTop(Screen->Height() / 2);
-    form->SetCaption(Cp932(caption));
+    form->SetCaption(SystemText(caption));
     return form;
 }
 
 TLabel* NewLabel(TForm& form, std::u8string_view caption) {
     auto* label = NewControl<TLabel>(form);
-    label->SetCaption(Cp932(caption));
+    label->SetCaption(SystemText(caption));
     return label;
 }
 
 TComboBox* NewCombo(TForm& form, TLabel& label, std::u8string_view accessibleName) {
     auto* combo = NewControl<TComboBox>(form);
-    combo->SetAccessibleName(Cp932(accessibleName));
+    combo->SetAccessibleName(SystemText(accessibleName));
     label.SetFocusControl(combo);
     return combo;
 }
 
 TCheckBox* NewCheckBox(TForm& form, std::u8string_view caption, bool checked) {
     auto* check = NewControl<TCheckBox>(form);
-    check->SetCaption(Cp932(caption));
+    check->SetCaption(SystemText(caption));
     check->SetChecked(checked);
     return check;
 }
 
 TRadioGroup* NewDirectionGroup(TForm& form) {
     auto* group = NewControl<TRadioGroup>(form);
-    group->SetCaption(Cp932(u8"検索方向"));
-    group->AddItem(Cp932(u8"上へ"));
-    group->AddItem(Cp932(u8"下へ"));
+    group->SetCaption(SystemText(u8"検索方向"));
+    group->AddItem(SystemText(u8"上へ"));
+    group->AddItem(SystemText(u8"下へ"));
     group->SetItemIndex(DownItem);
     return group;
 }
 
 TButton* NewButton(TForm& form, std::u8string_view caption) {
     auto* button = NewControl<TButton>(form);
-    button->SetCaption(Cp932(caption));
+    button->SetCaption(SystemText(caption));
     button->SetModalResult(NoModalResult);
     return button;
 }

@@ -2,7 +2,7 @@
 
 #include "Exceptions.h"
 #include "Form.h"
-#include "codepage/Cp932Codec.h"
+#include "codepage/SystemText.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -42,7 +42,7 @@ constexpr const char* ProcessExeLink = "/proc/self/exe";
 constexpr std::array<int, 3> CloseSignals = {SIGTERM, SIGHUP, SIGINT};
 
 std::string GenericErrorMessage() {
-    return Cp932(u8"予期しないエラーが発生しました。");
+    return SystemText(u8"予期しないエラーが発生しました。");
 }
 
 // Ends the event loop once the main form's window is hidden by a close. A
@@ -270,10 +270,10 @@ void TApplication::HandleException(std::exception_ptr error) {
         message = GenericErrorMessage();
     }
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        std::fprintf(stderr, "%s\n", Cp932ToUtf8(message).c_str());
+        std::fprintf(stderr, "%s\n", SystemToUtf8(message).c_str());
         return;
     }
-    const std::string utf8 = Cp932ToUtf8(message);
+    const std::string utf8 = SystemToUtf8(message);
     QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(),
                           QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }

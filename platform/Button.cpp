@@ -1,6 +1,6 @@
 #include "Button.h"
 
-#include "codepage/Cp932Codec.h"
+#include "codepage/SystemText.h"
 
 #include <QPushButton>
 
@@ -25,9 +25,9 @@ TButton::~TButton() {
     DestroyWidget();
 }
 
-void TButton::SetCaption(const std::string& cp932) {
-    FCaption = cp932;
-    const QString text = QString::fromStdU16String(Cp932ToUtf16(cp932));
+void TButton::SetCaption(const std::string& caption) {
+    FCaption = caption;
+    const QString text = QString::fromStdU16String(SystemToUtf16(caption));
     static_cast<QPushButton*>(Widget())->setText(text);
     Widget()->setAccessibleName(text);
 }

@@ -11,7 +11,7 @@ public:
     ~TButton() override;
     std::string Caption() const { return FCaption; }
     // Also the name a screen reader announces.
-    void SetCaption(const std::string& cp932);
+    void SetCaption(const std::string& caption);
     int32_t ModalResult() const { return FModalResult; }
     void SetModalResult(int32_t result) { FModalResult = result; }
 

@@ -1,6 +1,6 @@
 #include "CheckBox.h"
 
-#include "codepage/Cp932Codec.h"
+#include "codepage/SystemText.h"
 
 #include <QCheckBox>
 
@@ -24,9 +24,9 @@ TCheckBox::~TCheckBox() {
     DestroyWidget();
 }
 
-void TCheckBox::SetCaption(const std::string& cp932) {
-    FCaption = cp932;
-    const QString text = QString::fromStdU16String(Cp932ToUtf16(cp932));
+void TCheckBox::SetCaption(const std::string& caption) {
+    FCaption = caption;
+    const QString text = QString::fromStdU16String(SystemToUtf16(caption));
     static_cast<QCheckBox*>(Widget())->setText(text);
     Widget()->setAccessibleName(text);
 }

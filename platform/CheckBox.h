@@ -11,7 +11,7 @@ public:
     ~TCheckBox() override;
     std::string Caption() const { return FCaption; }
     // Also the name a screen reader announces.
-    void SetCaption(const std::string& cp932);
+    void SetCaption(const std::string& caption);
     bool Checked() const;
     // Runs OnClick when the state changes; the current state does nothing.
     void SetChecked(bool checked);

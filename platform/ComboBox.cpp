@@ -1,6 +1,6 @@
 #include "ComboBox.h"
 
-#include "codepage/Cp932Codec.h"
+#include "codepage/SystemText.h"
 #include "TextEntry_p.h"
 
 #include <QAbstractItemView>
@@ -17,8 +17,8 @@ namespace sd {
 
 namespace {
 
-QString Shown(const std::string& cp932) {
-    return QString::fromStdU16String(Cp932ToUtf16(cp932));
+QString Shown(const std::string& bytes) {
+    return QString::fromStdU16String(SystemToUtf16(bytes));
 }
 
 } // namespace
@@ -113,9 +113,9 @@ struct TComboBox::Private {
         }
     }
 
-    void SetEditText(const std::string& cp932) {
-        Bytes = cp932;
-        ShownText = Shown(cp932);
+    void SetEditText(const std::string& bytes) {
+        Bytes = bytes;
+        ShownText = Shown(bytes);
         Combo->setCurrentIndex(ItemIndex);
         if (Edit->text() != ShownText)
             Edit->setText(ShownText);
@@ -132,7 +132,7 @@ TComboBox::TComboBox(TComponent* AOwner)
     combo->setCompleter(nullptr);
     d->Combo = combo;
     d->Edit = combo->lineEdit();
-    d->Edit->setValidator(new TCp932Validator(d->Edit));
+    d->Edit->setValidator(new TSystemFormValidator(d->Edit));
     QObject::disconnect(d->Edit, &QLineEdit::editingFinished, combo, nullptr);
 
     QObject::connect(d->Edit, &QLineEdit::textEdited, combo, [this] {
@@ -206,12 +206,12 @@ void TComboBox::SetItemIndex(int32_t index) {
 
 std::string TComboBox::Text() const {
     const QString text = d->Edit->text();
-    return text == d->ShownText ? d->Bytes : Utf16ToCp932(text.toStdU16String());
+    return text == d->ShownText ? d->Bytes : Utf16ToSystem(text.toStdU16String());
 }
 
-void TComboBox::SetText(const std::string& cp932) {
+void TComboBox::SetText(const std::string& text) {
     d->ItemIndex = -1;
-    d->SetEditText(cp932);
+    d->SetEditText(text);
 }
 
 bool TComboBox::Focused() const {

@@ -1,5 +1,5 @@
 // TComboBox: an edit field with a drop-down list, the list held as
-// code page 932 bytes in Items.
+// bytes of the system's code page in Items.
 //
 // Rules: assigning ItemIndex k copies item k into the edit field, -1 empties
 // it, the current value does nothing; deleting the selected item leaves no
@@ -30,7 +30,7 @@ public:
     // An index outside the list is taken as -1.
     void SetItemIndex(int32_t index);
     std::string Text() const;
-    void SetText(const std::string& cp932);
+    void SetText(const std::string& text);
 
     // True while the focus is in the edit field or in the open list.
     bool Focused() const;

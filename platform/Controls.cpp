@@ -1,7 +1,7 @@
 #include "Controls.h"
 
 #include "Application.h"
-#include "codepage/Cp932Codec.h"
+#include "codepage/SystemText.h"
 
 #include <QEvent>
 #include <QFont>
@@ -343,9 +343,9 @@ std::string TControl::AccessibleName() const {
     return d->Widget ? d->Widget->accessibleName().toStdString() : std::string();
 }
 
-void TControl::SetAccessibleName(const std::string& cp932Name) {
+void TControl::SetAccessibleName(const std::string& name) {
     if (d->Widget)
-        d->Widget->setAccessibleName(QString::fromStdU16String(Cp932ToUtf16(cp932Name)));
+        d->Widget->setAccessibleName(QString::fromStdU16String(SystemToUtf16(name)));
 }
 
 // ---- TWinControl ----

@@ -66,7 +66,7 @@ public:
     TFont& Font() { return FFont; }
     // The accessible name a screen reader announces (UTF-8).
     std::string AccessibleName() const;
-    void SetAccessibleName(const std::string& cp932Name);
+    void SetAccessibleName(const std::string& name);
 
     // The Qt widget behind the control, for a Qt program that places or
     // embeds it, or sends it input events in its tests.

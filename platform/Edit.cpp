@@ -1,6 +1,6 @@
 #include "Edit.h"
 
-#include "codepage/Cp932Codec.h"
+#include "codepage/SystemText.h"
 #include "TextEntry_p.h"
 
 #include <QEvent>
@@ -20,7 +20,7 @@ struct TEdit::Private {
 
 TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, new QLineEdit), d(std::make_unique<Private>()) {
     auto* edit = static_cast<QLineEdit*>(Widget());
-    edit->setValidator(new TCp932Validator(edit));
+    edit->setValidator(new TSystemFormValidator(edit));
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this] {
         if (d->Assigning)
             return;
@@ -42,14 +42,14 @@ TEdit::~TEdit() {
 
 std::string TEdit::Text() const {
     const QString text = static_cast<QLineEdit*>(Widget())->text();
-    return text == d->Shown ? d->Bytes : Utf16ToCp932(text.toStdU16String());
+    return text == d->Shown ? d->Bytes : Utf16ToSystem(text.toStdU16String());
 }
 
-void TEdit::SetText(const std::string& cp932) {
+void TEdit::SetText(const std::string& text) {
     auto* edit = static_cast<QLineEdit*>(Widget());
-    const QString shown = QString::fromStdU16String(Cp932ToUtf16(cp932));
+    const QString shown = QString::fromStdU16String(SystemToUtf16(text));
     const bool changed = shown != edit->text();
-    d->Bytes = cp932;
+    d->Bytes = text;
     d->Shown = shown;
     if (!changed)
         return;

@@ -5,14 +5,14 @@
 
 namespace sd {
 
-// A single-line edit. Its text is code page 932 bytes: what the program
-// assigns reads back byte for byte until the user edits it.
+// A single-line edit. Its text is bytes of the system's code page: what the
+// program assigns reads back byte for byte until the user edits it.
 class SD_PLATFORM_EXPORT TEdit : public TWinControl {
 public:
     explicit TEdit(TComponent* AOwner);
     ~TEdit() override;
     std::string Text() const;
-    void SetText(const std::string& cp932);
+    void SetText(const std::string& text);
 
     // Runs on every change of the text, by the user or by the program.
     TNotifyEvent OnChange;

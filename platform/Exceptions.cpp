@@ -1,16 +1,17 @@
 #include "Exceptions.h"
 
-#include "codepage/Cp932Codec.h"
+#include "codepage/SystemText.h"
 
 namespace sd {
 
-// Paths come from the file system as UTF-8; messages are code page 932.
+// Paths are bytes as the file system names them: in code page 932 they are
+// taken as UTF-8 and converted; messages are in the system's code page.
 EFOpenError::EFOpenError(const std::string& path)
-    : Exception(Cp932(u8"ファイル ") + Utf8ToCp932(path) + Cp932(u8" は開けません")) {}
+    : Exception(SystemText(u8"ファイル ") + Utf8ToSystem(path) + SystemText(u8" は開けません")) {}
 
 EFCreateError::EFCreateError(const std::string& path)
-    : Exception(Cp932(u8"ファイル ") + Utf8ToCp932(path) + Cp932(u8" を作成できません")) {}
+    : Exception(SystemText(u8"ファイル ") + Utf8ToSystem(path) + SystemText(u8" を作成できません")) {}
 
-EOutOfResources::EOutOfResources() : Exception(Cp932(u8"文字列の大きさが メモ の制限を越えました")) {}
+EOutOfResources::EOutOfResources() : Exception(SystemText(u8"文字列の大きさが メモ の制限を越えました")) {}
 
 } // namespace sd

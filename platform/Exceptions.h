@@ -1,5 +1,5 @@
-// Failures are exceptions carrying a code page 932 message; the application's
-// default handler shows the message in an error box.
+// Failures are exceptions carrying a message in the system's code page; the
+// application's default handler shows the message in an error box.
 #pragma once
 
 #include "platform/platform_export.h"
@@ -11,8 +11,8 @@ namespace sd {
 
 class SD_PLATFORM_EXPORT Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string& cp932Message) : std::runtime_error(cp932Message) {}
-    // The message in code page 932 bytes.
+    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+    // The message in bytes of the system's code page.
     std::string Message() const { return what(); }
 };
 

@@ -1,7 +1,7 @@
 #include "Form.h"
 
 #include "Application.h"
-#include "codepage/Cp932Codec.h"
+#include "codepage/SystemText.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -119,9 +119,9 @@ std::string TForm::Caption() const {
     return d->Caption;
 }
 
-void TForm::SetCaption(const std::string& cp932) {
-    d->Caption = cp932;
-    const QString title = QString::fromStdU16String(Cp932ToUtf16(cp932));
+void TForm::SetCaption(const std::string& caption) {
+    d->Caption = caption;
+    const QString title = QString::fromStdU16String(SystemToUtf16(caption));
     // A window's accessible name is its title.
     Widget()->setWindowTitle(title);
 }

@@ -16,7 +16,7 @@ public:
     ~TForm() override;
 
     std::string Caption() const;
-    void SetCaption(const std::string& cp932);
+    void SetCaption(const std::string& caption);
 
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle style);

@@ -1,6 +1,6 @@
 #include "Label.h"
 
-#include "codepage/Cp932Codec.h"
+#include "codepage/SystemText.h"
 
 #include <QLabel>
 
@@ -10,9 +10,9 @@ TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, new QLabel) {
     static_cast<QLabel*>(Widget())->setTextFormat(Qt::PlainText);
 }
 
-void TLabel::SetCaption(const std::string& cp932) {
-    FCaption = cp932;
-    const QString text = QString::fromStdU16String(Cp932ToUtf16(cp932));
+void TLabel::SetCaption(const std::string& caption) {
+    FCaption = caption;
+    const QString text = QString::fromStdU16String(SystemToUtf16(caption));
     static_cast<QLabel*>(Widget())->setText(text);
     Widget()->setAccessibleName(text);
 }

@@ -10,7 +10,7 @@ class SD_PLATFORM_EXPORT TLabel : public TControl {
 public:
     explicit TLabel(TComponent* AOwner);
     std::string Caption() const { return FCaption; }
-    void SetCaption(const std::string& cp932);
+    void SetCaption(const std::string& caption);
     // The control the label names: a screen reader announces the label's
     // caption with it (as its "labelled by" relation).
     void SetFocusControl(TWinControl* control);

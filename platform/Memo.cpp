@@ -24,7 +24,7 @@
 namespace sd {
 
 // How the memo keeps bytes and Qt positions apart: the document's text is
-// mirrored as code page 932 bytes (TDocumentBytes with the memo's codec),
+// mirrored as bytes of the system's code page (TDocumentBytes with the memo's codec),
 // which also maps offsets to positions and hands the widget only the lines
 // that a new text changes.
 //
@@ -53,14 +53,14 @@ QString Decode(std::string_view bytes, bool* exact = nullptr) {
 constexpr int64_t MirrorLimit = std::numeric_limits<int32_t>::max() - 1;
 
 // The Qt widget. Shift+Enter would insert a line separator inside a block,
-// a break with no code page 932 form: it makes a plain line break instead.
-// A character without a code page 932 form does not enter, whether typed,
+// a break that the bytes cannot hold: it makes a plain line break instead.
+// A character without a form in the system's code page does not enter, whether typed,
 // pasted, dropped or committed by an input method.
 class TMemoEdit : public QPlainTextEdit {
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        const QString kept = WithCp932FormOnly(event->text());
+        const QString kept = WithSystemFormOnly(event->text());
         if (kept.size() != event->text().size() && kept.isEmpty()) {
             event->accept();
             return;
@@ -77,7 +77,7 @@ protected:
         QPlainTextEdit::keyPressEvent(event);
     }
     void inputMethodEvent(QInputMethodEvent* event) override {
-        const QString kept = WithCp932FormOnly(event->commitString());
+        const QString kept = WithSystemFormOnly(event->commitString());
         if (kept.size() == event->commitString().size()) {
             QPlainTextEdit::inputMethodEvent(event);
             return;
@@ -93,7 +93,7 @@ protected:
             return;
         }
         QMimeData text;
-        text.setText(WithCp932FormOnly(source->text()));
+        text.setText(WithSystemFormOnly(source->text()));
         QPlainTextEdit::insertFromMimeData(&text);
     }
 };
@@ -154,12 +154,12 @@ const std::string& TMemo::Text() const {
     return d->Bytes.Text().Bytes();
 }
 
-void TMemo::SetText(const std::string& cp932) {
-    const TBusyCursor busy(cp932.size());
+void TMemo::SetText(const std::string& bytes) {
+    const TBusyCursor busy(bytes.size());
     std::string widened;
-    if (!OnlyCrLfBreaks(cp932))
-        widened = BreaksToCrLf(cp932);
-    const std::string_view text = widened.empty() ? std::string_view(cp932) : std::string_view(widened);
+    if (!OnlyCrLfBreaks(bytes))
+        widened = BreaksToCrLf(bytes);
+    const std::string_view text = widened.empty() ? std::string_view(bytes) : std::string_view(widened);
     d->CheckLimit(text.size());
     d->Bytes.ReplaceText(text, MirrorLimit);
     // The caret goes to the start as a waiting selection: a caller that
@@ -195,8 +195,8 @@ std::string TMemo::SelText() const {
     return Text().substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
 }
 
-void TMemo::SetSelText(const std::string& cp932) {
-    if (!d->Bytes.ReplaceSelection(cp932, textLimit))
+void TMemo::SetSelText(const std::string& bytes) {
+    if (!d->Bytes.ReplaceSelection(bytes, textLimit))
         throw EOutOfResources();
 }
 

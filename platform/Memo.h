@@ -1,5 +1,5 @@
-// TMemo: a multi-line editor whose text, offsets and lengths are code page
-// 932 bytes with CR LF line breaks, on top of a Qt text widget that counts
+// TMemo: a multi-line editor whose text, offsets and lengths are bytes of
+// the system's code page with CR LF line breaks, on top of a Qt text widget that counts
 // characters. Offsets are 0-based; an offset inside a character or inside a
 // CR LF pair is moved to the start of that character.
 #pragma once
@@ -44,7 +44,7 @@ public:
     // Replaces the whole text as one undoable step (Ctrl+Z brings the old
     // text back). Lone CR or LF become CR LF. Raises EOutOfResources past
     // the limit.
-    void SetText(const std::string& cp932);
+    void SetText(const std::string& bytes);
     int32_t TextLength() const;
 
     int32_t SelStart() const;
@@ -56,7 +56,7 @@ public:
     void SetSelLength(int32_t length);
     std::string SelText() const;
     // Replaces the selection (one undoable step), caret after the new text.
-    void SetSelText(const std::string& cp932);
+    void SetSelText(const std::string& bytes);
 
     void ScrollCaret();
     // 0-based line of an offset (-1: of the selection start).

@@ -1,7 +1,7 @@
 #include "RadioGroup.h"
 
 #include "Application.h"
-#include "codepage/Cp932Codec.h"
+#include "codepage/SystemText.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -112,15 +112,15 @@ std::string TRadioGroup::Caption() const {
     return d->Caption;
 }
 
-void TRadioGroup::SetCaption(const std::string& cp932) {
-    d->Caption = cp932;
-    const QString text = QString::fromStdU16String(Cp932ToUtf16(cp932));
+void TRadioGroup::SetCaption(const std::string& caption) {
+    d->Caption = caption;
+    const QString text = QString::fromStdU16String(SystemToUtf16(caption));
     static_cast<QGroupBox*>(Widget())->setTitle(text);
     Widget()->setAccessibleName(text);
 }
 
-void TRadioGroup::AddItem(const std::string& cp932) {
-    auto* button = new QRadioButton(QString::fromStdU16String(Cp932ToUtf16(cp932)), Widget());
+void TRadioGroup::AddItem(const std::string& caption) {
+    auto* button = new QRadioButton(QString::fromStdU16String(SystemToUtf16(caption)), Widget());
     button->setFocusPolicy(Qt::ClickFocus);
     d->Group->addButton(button, ItemCount());
     button->show();

@@ -17,9 +17,9 @@ public:
     ~TRadioGroup() override;
     std::string Caption() const;
     // Also the name a screen reader announces.
-    void SetCaption(const std::string& cp932);
+    void SetCaption(const std::string& caption);
 
-    void AddItem(const std::string& cp932);
+    void AddItem(const std::string& caption);
     int32_t ItemCount() const;
     // The selected item, -1 for none.
     int32_t ItemIndex() const;

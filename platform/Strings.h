@@ -1,6 +1,6 @@
-// TStrings: an ordered list of code page 932 byte strings. The history lists
-// of the dialogs are the combo boxes' own TStrings; the bytes are the master
-// copy, a combo box only shows their decoded text.
+// TStrings: an ordered list of byte strings in the system's code page. The
+// history lists of the dialogs are the combo boxes' own TStrings; the bytes
+// are the master copy, a combo box only shows their decoded text.
 #pragma once
 
 #include "platform/platform_export.h"

@@ -3,6 +3,7 @@
 // and key events.
 #pragma once
 
+#include "codepage/SystemText.h"
 #include "components/DialogControls_p.h"
 #include "components/FindDialog.h"
 #include "components/ReplaceDialog.h"
@@ -10,7 +11,6 @@
 #include "platform/Button.h"
 #include "platform/CheckBox.h"
 #include "platform/ComboBox.h"
-#include "codepage/Cp932Codec.h"
 #include "platform/Form.h"
 #include "platform/RadioGroup.h"
 #include "platform/Strings.h"
@@ -29,9 +29,9 @@
 
 namespace sd {
 
-// Code page 932 bytes from a UTF-8 test literal.
+// Bytes of the system's code page from a UTF-8 test literal.
 inline std::string Bytes(const char* utf8) {
-    return Utf8ToCp932(utf8);
+    return Utf8ToSystem(utf8);
 }
 
 inline std::vector<std::string> BytesList(const std::vector<const char*>& utf8) {
@@ -79,7 +79,7 @@ private:
         auto* component = dynamic_cast<TComponent*>(sender);
         FText += std::string(event) + " Sender=" + (component ? component->Name() : "?");
         if (textName)
-            FText += std::string(" ") + textName + "=" + Cp932ToUtf8(text);
+            FText += std::string(" ") + textName + "=" + SystemToUtf8(text);
         FText += "\n";
     }
 

@@ -3,8 +3,10 @@
 // in the find box, showing and closing, and the component's lifetime.
 #include "DialogTestSupport.h"
 
+#include "codepage/CodePage_p.h"
 #include "components/DialogSize.h"
 #include "platform/Application.h"
+#include "platform/Label.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -36,6 +38,25 @@ TYPED_TEST(BothDialogs, StartsHiddenWithItsDefaultsAndFiresNothing) {
     EXPECT_EQ(d->FindItems()->Count(), 0);
     EXPECT_EQ(c.FindCombo->AccessibleName(), "検索文字列");
     EXPECT_EQ(this->Log.Take(), "");
+}
+
+// In UTF-8 the captions are UTF-8 bytes, and the windows show them as the
+// same text.
+TYPED_TEST(BothDialogs, InUtf8TheCaptionsAreUtf8) {
+    const TCodePageGuard guard(TCodePage::Utf8);
+    TComponent owner{nullptr};
+    const TDialogControls& c = Controls(*new TypeParam(&owner));
+    const std::pair<const char*, std::string> captions[] = {
+        {"検索文字列 : ", c.FindLabel->Caption()},
+        {"大文字と小文字を区別", c.CaseCheck->Caption()},
+        {"検索方向", c.DirectionGroup->Caption()},
+        {"キャンセル", c.CancelButton->Caption()},
+    };
+    for (const auto& [utf8, caption] : captions)
+        EXPECT_EQ(caption, utf8);
+    // What the widgets show, as a screen reader reads it (UTF-8).
+    EXPECT_EQ(c.CancelButton->AccessibleName(), "キャンセル");
+    EXPECT_EQ(c.FindCombo->AccessibleName(), "検索文字列");
 }
 
 // Assigning Division or Direction a new value fires its event twice (the
