@@ -39,8 +39,8 @@ QString ToQString(const std::string& bytes) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A dialog's text in the form the editor's text has. The dialogs hold code
-// page 932 bytes that may have come from the user's typing or from the
+// A dialog's text in the form the editor's text has. The dialogs hold bytes
+// of the code page that may have come from the user's typing or from the
 // binding; read as the binding reads bytes and written back, a stray byte
 // that would look like part of a stand-in becomes a character of its own.
 std::string AsEditorBytes(const std::string& dialogBytes) {
@@ -165,7 +165,7 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
         Driver.OnFound = [this](int32_t line, int32_t) {
             Result = TResult::Found;
             FoundLine = line;
-            FoundColumn = Bytes.Cp932Column();
+            FoundColumn = Bytes.Column();
         };
         Driver.OnNotFound = [this] { Result = TResult::NotFound; };
         Driver.OnPickFindText = [this](const std::string& picked) { KeepWholeCharacters(picked); };

@@ -7,13 +7,16 @@
 //
 // Both dialogs belong to the editor's window: they stay above it, go with
 // it, and never keep the program running. Their buttons call the functions
-// below. The search works on the editor's text as code page 932 bytes, as
-// the dialogs' own texts are: ASCII letters fold when case does not matter,
-// a hit that begins on the second byte of a double-byte character is
-// passed over, and a search that found nothing is not run again in the same
-// direction until the direction, the case option or the find text changes.
-// A character that code page 932 cannot hold matches only itself; a line
-// break is one unit, found whole by "\n" (or "\r\n") and never by half.
+// below. The search works on the editor's text as bytes of the system's code
+// page (sd::SystemCodePage(): code page 932 unless the program chose UTF-8
+// with sd::SetSystemCodePage before the first binding), as the dialogs' own
+// texts are. When case does not matter, code page 932 folds the ASCII
+// letters and UTF-8 every letter whose folded form has as many bytes. A hit
+// that begins inside a character is passed over, and a search that found
+// nothing is not run again in the same direction until the direction, the
+// case option or the find text changes. A character that the code page
+// cannot hold matches only itself; a line break is one unit, found whole by
+// "\n" (or "\r\n") and never by half.
 //
 // The binding follows whatever document the editor holds. It may outlive
 // its editor, and the editor may be deleted at any time, in a slot of these
@@ -82,11 +85,11 @@ public:
     int replaceAll();
 
 Q_SIGNALS:
-    // 1-based; the column counts code page 932 bytes from the line's start.
+    // 1-based; the column counts the code page's bytes from the line's start.
     void found(int line, int column);
     void notFound();
     void replaced(int count);
-    // The text in code page 932 bytes passes 2 GiB - 2, which the search's
+    // The text in the code page's bytes passes 2 GiB - 2, which the search's
     // 32-bit positions cannot reach, or a replacement would make it so: the
     // search or replacement asked for is refused, with this signal alone
     // (no notFound, no replaced); the call returns false or 0 and the text

@@ -1,6 +1,5 @@
 #include "editor/PlainTextBytes_p.h"
 
-#include "codepage/Cp932Codec.h"
 #include "platform/BusyCursor.h"
 
 #include <QPlainTextEdit>
@@ -93,11 +92,11 @@ bool TPlainTextBytes::IsCharacterStart(int32_t offset) const {
     return FBytes.PlaceOf(offset).Offset == FBytes.Text().Clamp(offset);
 }
 
-int32_t TPlainTextBytes::Cp932Column() const {
+int32_t TPlainTextBytes::Column() const {
     const QTextCursor cursor = FEdit->textCursor();
     const QTextBlock block = FEdit->document()->findBlock(cursor.selectionStart());
     const QString before = block.text().left(cursor.selectionStart() - block.position());
-    return static_cast<int32_t>(Utf16ToCp932(View(before)).size()) + 1;
+    return TEditorCodec::ColumnBytes(View(before)) + 1;
 }
 
 } // namespace sd

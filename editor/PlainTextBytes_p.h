@@ -1,8 +1,8 @@
 // TPlainTextBytes: any QPlainTextEdit seen as the search driver sees an
-// editor: its whole text as code page 932 bytes with CR LF line breaks,
-// 0-based byte offsets for the selection, lines by number. Characters that
-// code page 932 cannot hold appear as the stand-ins of EditorCodec, so the
-// bytes decode back to exactly what the widget holds.
+// editor: its whole text as bytes of the system's code page with CR LF line
+// breaks, 0-based byte offsets for the selection, lines by number.
+// Characters that the code page cannot hold appear as the stand-ins of
+// EditorCodec, so the bytes decode back to exactly what the widget holds.
 #pragma once
 
 #include "editor/EditorCodec_p.h"
@@ -78,9 +78,9 @@ public:
     // Whether a character (or a CR LF pair) begins at the offset.
     bool IsCharacterStart(int32_t offset) const;
 
-    // 1-based column of the selection start in bytes as code page 932 would
-    // hold its line, a character it cannot hold counting as its '?'.
-    int32_t Cp932Column() const;
+    // 1-based column of the selection start in bytes as the system's code
+    // page would hold its line, a character it cannot hold counting as its '?'.
+    int32_t Column() const;
 
 private:
     QPointer<QPlainTextEdit> FEdit;

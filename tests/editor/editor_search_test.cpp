@@ -2,10 +2,12 @@
 // dialogs' buttons clicked, F3 pressed in the window.
 #include "editor/EditorSearch.h"
 
+#include "codepage/CodePage_p.h"
 #include "editor/PlainTextBytes_p.h"
 #include "tests/components/DialogTestSupport.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
@@ -33,10 +35,11 @@ QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-// An ordinary editor window, as an adopter writes it.
+// An ordinary editor window, as an adopter writes it, in code page 932
+// unless told otherwise.
 class EditorSearchTest : public ::testing::Test {
 protected:
-    EditorSearchTest() {
+    explicit EditorSearchTest(TCodePage page = TCodePage::Cp932) : Page(page) {
         Window->setCentralWidget(Editor);
         Search = new EditorSearch(Editor);
         auto* next = new QAction(Window.get());
@@ -71,13 +74,30 @@ protected:
     }
     std::string TakeLog() { return std::exchange(Log, std::string()); }
 
+    // Before the widgets and the binding, which read the code page.
+    TCodePageGuard Page;
     std::unique_ptr<QMainWindow> Window = std::make_unique<QMainWindow>();
     QPlainTextEdit* Editor = new QPlainTextEdit;
     EditorSearch* Search = nullptr;
     std::string Log;
 };
 
-TEST_F(EditorSearchTest, FindDialogButtonAndF3FindOneAfterAnother) {
+// The same window in either code page: the cases that hold in both.
+class EditorSearchBothPagesTest : public EditorSearchTest, public ::testing::WithParamInterface<TCodePage> {
+protected:
+    EditorSearchBothPagesTest() : EditorSearchTest(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Pages, EditorSearchBothPagesTest,
+                         ::testing::Values(TCodePage::Cp932, TCodePage::Utf8),
+                         [](const auto& info) { return info.param == TCodePage::Utf8 ? "Utf8" : "Cp932"; });
+
+class EditorSearchUtf8Test : public EditorSearchTest {
+protected:
+    EditorSearchUtf8Test() : EditorSearchTest(TCodePage::Utf8) {}
+};
+
+TEST_P(EditorSearchBothPagesTest, FindDialogButtonAndF3FindOneAfterAnother) {
     SetText("abc aa\nxaaaa");
     Search->showFindDialog();
     TFindDialogBox* dialog = Search->findDialog();
@@ -94,8 +114,9 @@ TEST_F(EditorSearchTest, FindDialogButtonAndF3FindOneAfterAnother) {
 }
 
 // "?" and "€" each find only themselves in a text where code page 932
-// would turn the emoji and the euro sign into question marks.
-TEST_F(EditorSearchTest, CharactersOutsideCodePage932MatchOnlyThemselves) {
+// would turn the emoji and the euro sign into question marks, and where
+// UTF-8 gives the emoji four bytes that "?" must never match inside.
+TEST_P(EditorSearchBothPagesTest, CharactersOutsideCodePage932MatchOnlyThemselves) {
     struct {
         const char* findText;
         int selectionStart; // -1: nothing found
@@ -116,7 +137,7 @@ TEST_F(EditorSearchTest, CharactersOutsideCodePage932MatchOnlyThemselves) {
 
 // Replace all through the dialog's button changes only what matched, and
 // one undo brings the old text back.
-TEST_F(EditorSearchTest, ReplaceAllButtonIsOneUndoStepAndTouchesNothingElse) {
+TEST_P(EditorSearchBothPagesTest, ReplaceAllButtonIsOneUndoStepAndTouchesNothingElse) {
     SetText("a?😀\n€?\nA?");
     Search->setMatchCase(false);
     Search->showReplaceDialog();
@@ -209,7 +230,7 @@ TEST_F(EditorSearchTest, ReadOnlyEditorIsSearchedNotChanged) {
 
 // One history for both dialogs, in and out as QStrings, also for texts that
 // code page 932 cannot hold.
-TEST_F(EditorSearchTest, HistoryIsSharedAndKeptWhole) {
+TEST_P(EditorSearchBothPagesTest, HistoryIsSharedAndKeptWhole) {
     Search->setFindHistory({U("😀"), U("検索")});
     EXPECT_EQ(Search->findHistory(), (QStringList{U("😀"), U("検索")}));
     SetText("x");
@@ -249,13 +270,14 @@ TEST_F(EditorSearchTest, OpeningOneDialogClosesTheOther) {
 }
 
 // The word at the caret is picked whole: a long word is cut at its 64th
-// byte, and never inside a character that code page 932 cannot hold.
-TEST_F(EditorSearchTest, PickedWordKeepsWholeCharacters) {
-    const QString word = QString(60, QLatin1Char('w')) + U("😀tail");
+// byte, and never inside a character, whose bytes (a stand-in's six in code
+// page 932, UTF-8's four) pass that byte.
+TEST_P(EditorSearchBothPagesTest, PickedWordKeepsWholeCharacters) {
+    const QString word = QString(61, QLatin1Char('w')) + U("😀tail");
     Editor->setPlainText(word + U(" next"));
     Editor->moveCursor(QTextCursor::Start);
     Search->showFindDialog();
-    EXPECT_EQ(Search->findText(), QString(60, QLatin1Char('w')));
+    EXPECT_EQ(Search->findText(), QString(61, QLatin1Char('w')));
 }
 
 // A dialog is a transient window of the editor's window and does not keep
@@ -332,7 +354,7 @@ TEST_F(EditorSearchTest, NewDocumentInThePlaceOfADeletedOneIsReadAfresh) {
 
 // A line break in the editor is one unit: "\n" or "\r\n" finds a whole
 // break; "\r" is half of one and finds nothing, and changes nothing.
-TEST_F(EditorSearchTest, LineBreakInTheFindTextMatchesWholeBreaksOnly) {
+TEST_P(EditorSearchBothPagesTest, LineBreakInTheFindTextMatchesWholeBreaksOnly) {
     struct {
         const char* findText;
         int hits;
@@ -489,6 +511,88 @@ TEST_F(EditorSearchTest, EditorDeletedInASlotOrBeforeACall) {
     EXPECT_EQ(search->findText(), U("one"));
     EXPECT_EQ(search->replaceText(), U("1"));
     EXPECT_FALSE(search->matchCase());
+}
+
+// ---- UTF-8
+
+// With case off, what the user types in the find dialog finds every letter
+// that folds as it does (café for CAFÉ, д for Д); "?" never finds a part of
+// an emoji. The column counts UTF-8 bytes.
+TEST_F(EditorSearchUtf8Test, FindDialogFoldsLettersAndFindsOnlyWholeCharacters) {
+    struct {
+        const char* text;
+        const char* typed;
+        bool matchCase;
+        int selectionStart; // -1: nothing found
+        const char* selected;
+        const char* log;
+    } cases[] = {
+        {"Ein café, CAFÉ", "CAFÉ", false, 4, "café", "found 1 5\n"},
+        {"Ein café, CAFÉ", "CAFÉ", true, 10, "CAFÉ", "found 1 12\n"},
+        {"Ура, дом", "Д", false, 5, "д", "found 1 9\n"},
+        {"Ура, дом", "Д", true, -1, "", "notFound\n"},
+        {"😀 ok?", "?", false, 5, "?", "found 1 8\n"},
+        {"😀😀\n😀", "?", false, -1, "", "notFound\n"},
+        {"😀😀\n😀", "?", true, -1, "", "notFound\n"},
+    };
+    TFindDialogBox* dialog = Search->findDialog();
+    for (const auto& c : cases) {
+        SetText(c.text);
+        Search->showFindDialog();
+        ActivateShownWindow(Controls(*dialog).DialogForm);
+        TypeInto(Controls(*dialog).FindCombo, c.typed);
+        if (Controls(*dialog).CaseCheck->Checked() != c.matchCase)
+            ClickCheck(Controls(*dialog).CaseCheck);
+        ClickRadio(Controls(*dialog).DirectionGroup, 1); // down, from the start
+        TakeLog();
+        ClickButton(Controls(*dialog).FindNextButton);
+        EXPECT_EQ(TakeLog(), c.log) << c.text << " / " << c.typed;
+        if (c.selectionStart >= 0) {
+            EXPECT_EQ(Editor->textCursor().selectionStart(), c.selectionStart) << c.text << " / " << c.typed;
+            EXPECT_EQ(Selected(), U(c.selected)) << c.text << " / " << c.typed;
+        }
+        dialog->Close();
+    }
+}
+
+// Replace all of "É" with case off, typed in the replace dialog, replaces
+// the two É and é and nothing else, and one undo brings the text back.
+TEST_F(EditorSearchUtf8Test, ReplaceAllFoldsAndIsOneUndoStep) {
+    SetText("café CAFÉ ÈÊ 😀");
+    Editor->moveCursor(QTextCursor::End);
+    Search->showReplaceDialog();
+    TReplaceDialogBox* dialog = Search->replaceDialog();
+    ActivateShownWindow(Controls(*dialog).DialogForm);
+    TypeInto(Controls(*dialog).FindCombo, "É");
+    TypeInto(Controls(*dialog).ReplaceCombo, "e");
+    if (Controls(*dialog).CaseCheck->Checked())
+        ClickCheck(Controls(*dialog).CaseCheck);
+    ClickButton(Controls(*dialog).ReplaceAllButton);
+    EXPECT_EQ(Editor->toPlainText(), U("cafe CAFe ÈÊ 😀"));
+    EXPECT_EQ(TakeLog(), "replaced 2\n");
+    Editor->undo();
+    EXPECT_EQ(Editor->toPlainText(), U("café CAFÉ ÈÊ 😀"));
+    EXPECT_FALSE(Editor->document()->isUndoAvailable());
+}
+
+// "é" typed on the keyboard enters the find dialog's edit, and finds.
+TEST_F(EditorSearchUtf8Test, TypedAccentedLetterEntersTheFindDialog) {
+    SetText("Crème brûlée");
+    Editor->moveCursor(QTextCursor::End);
+    Search->showFindDialog();
+    TFindDialogBox* dialog = Search->findDialog();
+    ActivateShownWindow(Controls(*dialog).DialogForm);
+    QTest::mouseClick(Controls(*dialog).FindCombo->EditWidget(), Qt::LeftButton);
+    // QTest::keyClicks takes ASCII only: the key of é goes with its text.
+    QTest::keyClick(FocusWidget(), Qt::Key_L);
+    QTest::sendKeyEvent(QTest::Click, FocusWidget(), Qt::Key_Eacute, U("é"), Qt::NoModifier);
+    EXPECT_EQ(Controls(*dialog).FindCombo->Text(), "lé");
+    EXPECT_EQ(static_cast<QLineEdit*>(Controls(*dialog).FindCombo->EditWidget())->text(), U("lé"));
+    EXPECT_EQ(Search->findText(), U("lé"));
+    ClickRadio(Controls(*dialog).DirectionGroup, 0); // up, from the end
+    ClickButton(Controls(*dialog).FindNextButton);
+    EXPECT_EQ(Selected(), U("lé"));
+    EXPECT_EQ(TakeLog(), "found 1 12\n");
 }
 
 // Past the limit of 32-bit positions (lowered here to 60 bytes) a text is

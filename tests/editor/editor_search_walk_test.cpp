@@ -6,6 +6,7 @@
 //
 // EDITOR_WALK_STEPS sets the number of steps (2,000 by default),
 // EDITOR_WALK_SEED the seed (1); a failure names both and the step.
+#include "codepage/Cp932Codec.h"
 #include "components/DialogControls_p.h"
 #include "editor/EditorCodec_p.h"
 #include "editor/EditorSearch.h"
@@ -417,8 +418,9 @@ void EditorSearchWalk::Step(int step) {
         if (Random(2) == 0) {
             ClickButton(replace ? Controls(*replaceDialog).FindNextButton : Controls(*find).FindNextButton);
         } else {
-            QTest::mouseClick((replace ? Controls(*replaceDialog).FindCombo : Controls(*find).FindCombo)->EditWidget(),
-                              Qt::LeftButton);
+            QTest::mouseClick(
+                (replace ? Controls(*replaceDialog).FindCombo : Controls(*find).FindCombo)->EditWidget(),
+                Qt::LeftButton);
             QTest::keyPress(FocusWidget(), Qt::Key_Return);
             if (Editor)
                 QTest::keyRelease(FocusWidget(), Qt::Key_Return);
@@ -449,7 +451,8 @@ void EditorSearchWalk::Step(int step) {
         const bool replace = Random(2) == 0;
         if (replace) {
             TReplaceDialogBox* dialog = Open(Search->replaceDialog(), true);
-            TypeInto(Random(2) ? Controls(*dialog).FindCombo : Controls(*dialog).ReplaceCombo, RandomTyped().c_str());
+            TypeInto(Random(2) ? Controls(*dialog).FindCombo : Controls(*dialog).ReplaceCombo,
+                     RandomTyped().c_str());
             ASSERT_EQ(Search->findText(), Decode(dialog->FindText()));
         } else {
             TFindDialogBox* dialog = Open(Search->findDialog(), false);
@@ -463,15 +466,18 @@ void EditorSearchWalk::Step(int step) {
         const bool replace = Random(2) == 0;
         if (replace) {
             TReplaceDialogBox* dialog = Open(Search->replaceDialog(), true);
-            Random(2) ? ClickRadio(Controls(*dialog).DirectionGroup, Random(2)) : ClickCheck(Controls(*dialog).CaseCheck);
+            Random(2) ? ClickRadio(Controls(*dialog).DirectionGroup, Random(2))
+                      : ClickCheck(Controls(*dialog).CaseCheck);
         } else {
             TFindDialogBox* dialog = Open(Search->findDialog(), false);
-            Random(2) ? ClickRadio(Controls(*dialog).DirectionGroup, Random(2)) : ClickCheck(Controls(*dialog).CaseCheck);
+            Random(2) ? ClickRadio(Controls(*dialog).DirectionGroup, Random(2))
+                      : ClickCheck(Controls(*dialog).CaseCheck);
         }
         break;
     }
     case 17:
-        ClickButton(Random(2) ? Controls(*Search->findDialog()).CancelButton : Controls(*Search->replaceDialog()).CancelButton);
+        ClickButton(Random(2) ? Controls(*Search->findDialog()).CancelButton
+                              : Controls(*Search->replaceDialog()).CancelButton);
         break;
     case 18:
         Editor->setPlainText(RandomText(40));

@@ -1,7 +1,8 @@
-// TPlainTextBytes: a QPlainTextEdit as code page 932 bytes with CR LF line
-// breaks, as the search driver sees an editor.
+// TPlainTextBytes: a QPlainTextEdit as bytes of the system's code page with
+// CR LF line breaks, as the search driver sees an editor.
 #include "editor/PlainTextBytes_p.h"
 
+#include "codepage/CodePage_p.h"
 #include "codepage/Cp932Codec.h"
 #include "editor/EditorCodec_p.h"
 
@@ -91,11 +92,27 @@ TEST_F(PlainTextBytesTest, OffsetsMapToCharacterStarts) {
     EXPECT_EQ(Bytes.LineFromChar(-1), 1);
 }
 
-// The column the caption would show, a character without a code page 932
-// form counting as the one byte of its '?'.
-TEST_F(PlainTextBytesTest, ColumnCountsCodePage932Bytes) {
-    SelectUnits(8, 8); // after 検索😀 on the second line
-    EXPECT_EQ(Bytes.Cp932Column(), 1 + 4 + 1);
+// The column the caption would show counts the code page's bytes, a
+// character that the code page cannot hold counting as the one byte of its
+// '?', whatever its stand-in takes.
+TEST(PlainTextBytes, ColumnCountsTheCodePagesBytes) {
+    struct {
+        TCodePage page;
+        const char16_t* line;
+        int32_t column; // after the line
+    } cases[] = {
+        {TCodePage::Cp932, u"検索😀", 1 + 4 + 1},
+        {TCodePage::Utf8, u"検索😀", 1 + 6 + 4},
+        {TCodePage::Utf8, u"é\xD83D", 1 + 2 + 1},
+    };
+    for (const auto& c : cases) {
+        const TCodePageGuard page(c.page);
+        QPlainTextEdit edit;
+        const TPlainTextBytes bytes(&edit);
+        edit.setPlainText(QStringLiteral("first\n") + QString::fromUtf16(c.line));
+        edit.moveCursor(QTextCursor::End);
+        EXPECT_EQ(bytes.Column(), c.column) << QString::fromUtf16(c.line).toStdString();
+    }
 }
 
 TEST_F(PlainTextBytesTest, SelectedTextIsReplacedAsOneUndoStep) {
