@@ -2,7 +2,10 @@
 
 #include "codepage/CodePage.h"
 #include "codepage/Cp932Codec.h"
+#include "codepage/SystemText.h"
 #include "codepage/Utf16_p.h"
+#include "codepage/Utf8Codec.h"
+#include "codepage/Utf8_p.h"
 
 namespace sd {
 
@@ -31,6 +34,10 @@ size_t PieceEnd(std::string_view bytes, size_t start) {
     return bytes.size();
 }
 
+bool IsUtf8() {
+    return SystemCodePage() == TCodePage::Utf8;
+}
+
 // The codec's table, looked up once: its entries are read for every unit.
 const std::array<TCp932Unit, Utf16UnitCount>& Units() {
     static const std::array<TCp932Unit, Utf16UnitCount>& units = Cp932Units();
@@ -44,15 +51,47 @@ bool StandsForItself(const TCp932Unit& unit) {
     return unit.RoundTrips && !(unit.Bytes == 1 && IsLeadByte(static_cast<unsigned char>(unit.Code)));
 }
 
-} // namespace
+// --- UTF-8: a unit stands for its UTF-8 bytes, a stand-in U+DC80..U+DCFF
+// for its stray byte, any other lone surrogate for '?'.
 
-TCharSize TMemoCodec::CharAt(std::u16string_view line, size_t i) {
-    if (IsSurrogatePairAt(line, i))
-        return {2, 1};
-    return {1, Units()[line[i]].Bytes};
+bool IsUtf8StandIn(char16_t unit) {
+    return unit >= Utf8NoCharacterBase + 0x80 && unit <= Utf8NoCharacterBase + 0xFF;
 }
 
-bool TMemoCodec::Append(std::string& out, std::u16string_view units) {
+// A stray byte that begins a sequence takes the bytes that come to follow
+// it when they continue that sequence.
+bool BeginsUtf8Sequence(unsigned char byte) {
+    return byte >= 0xC2 && byte <= 0xF4;
+}
+
+int32_t Utf8UnitBytes(char16_t unit) {
+    if (unit < 0x80 || IsHighSurrogate(unit) || IsLowSurrogate(unit))
+        return 1;
+    return unit < 0x800 ? 2 : 3;
+}
+
+bool AppendUtf8(std::string& out, std::u16string_view units) {
+    bool faithful = true;
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        if (IsSurrogatePairAt(units, i)) {
+            utf8::AppendCodePoint(out, 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            ++i;
+        } else if (IsUtf8StandIn(unit)) {
+            const auto byte = static_cast<unsigned char>(unit - Utf8NoCharacterBase);
+            out += static_cast<char>(byte);
+            faithful = faithful && !BeginsUtf8Sequence(byte);
+        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+            out += Unmappable;
+            faithful = false;
+        } else {
+            utf8::AppendCodePoint(out, unit);
+        }
+    }
+    return faithful;
+}
+
+bool AppendCp932(std::string& out, std::u16string_view units) {
     const std::array<TCp932Unit, Utf16UnitCount>& table = Units();
     bool faithful = true;
     for (size_t i = 0; i < units.size(); ++i) {
@@ -71,8 +110,23 @@ bool TMemoCodec::Append(std::string& out, std::u16string_view units) {
     return faithful;
 }
 
+} // namespace
+
+TCharSize TMemoCodec::CharAt(std::u16string_view line, size_t i) {
+    if (IsSurrogatePairAt(line, i))
+        return {2, IsUtf8() ? 4 : 1};
+    return {1, IsUtf8() ? Utf8UnitBytes(line[i]) : Units()[line[i]].Bytes};
+}
+
+bool TMemoCodec::Append(std::string& out, std::u16string_view units) {
+    return IsUtf8() ? AppendUtf8(out, units) : AppendCp932(out, units);
+}
+
 TCharSize TMemoCodec::CharOfBytes(std::string_view bytes) {
-    return {1, static_cast<int32_t>(Cp932CharLength(bytes))};
+    const auto length = static_cast<int32_t>(SystemCharLength(bytes));
+    // Only a character outside the BMP takes four bytes, and two units.
+    constexpr int32_t PairBytes = 4;
+    return {length == PairBytes ? 2 : 1, length};
 }
 
 size_t TMemoCodec::Decode(std::string_view bytes, char16_t* out, bool* exact) {
@@ -85,7 +139,7 @@ size_t TMemoCodec::Decode(std::string_view bytes, char16_t* out, bool* exact) {
         // the cache: each unit moves back, never ahead of one not yet read.
         const char16_t* piece = out + n;
         bool pieceExact = true;
-        const size_t decoded = Cp932ToUtf16(bytes.substr(start, end - start), out + n, &pieceExact);
+        const size_t decoded = SystemToUtf16(bytes.substr(start, end - start), out + n, &pieceExact);
         allExact = allExact && pieceExact;
         for (size_t i = 0; i < decoded; ++i) {
             // Without branches: the LF of a CR LF is written over next.

@@ -1,7 +1,9 @@
 // The text mirror: an editor's UTF-16 lines as the bytes of a codec, kept
 // in step with edits, without Qt and without a window. First with the memo's
-// codec, case by case; then the same random edits through both codecs
-// against encoding the whole text afresh.
+// codec, case by case, in code page 932 and in UTF-8; then the same random
+// edits through both codecs (the memo's in either code page) against
+// encoding the whole text afresh.
+#include "codepage/CodePage_p.h"
 #include "codepage/TextMirror_p.h"
 #include "editor/EditorCodec_p.h"
 #include "platform/MemoCodec_p.h"
@@ -366,6 +368,58 @@ TEST(MemoTextMirrorTest, ChangedRunsAreTheRunsOfLinesThatDiffer) {
     EXPECT_EQ(runs[0].EndLine, 3);
 }
 
+// --- The memo's codec in UTF-8.
+
+std::u16string Unit(char16_t unit) {
+    return std::u16string(1, unit);
+}
+
+TEST(MemoTextMirrorUtf8Test, UnitsBecomeTheirUtf8BytesAndStrayBytesComeBack) {
+    const TCodePageGuard guard(TCodePage::Utf8);
+    struct Row {
+        const char* name;
+        std::u16string units;
+        std::string bytes;
+        bool faithful;
+    };
+    const Row table[] = {
+        {"one to four bytes", u"aé検\U0001F600\n", "a\xC3\xA9\xE6\xA4\x9C\xF0\x9F\x98\x80\r\n", true},
+        {"stray continuation byte and 0xFF", Unit(0xDC80) + u"x" + Unit(0xDCFF), "\x80x\xFF", true},
+        // A stray byte that begins a sequence may take what comes to follow it.
+        {"stray lead byte", Unit(0xDCC3) + u"x", "\xC3x", false},
+        {"lone surrogate", std::u16string(u"a") + Unit(0xD83D) + u"b" + Unit(0xDE00), "a?b?", false},
+    };
+    for (const Row& row : table) {
+        const TEncoded encoded = TMemoText::EncodeLines(row.units);
+        EXPECT_EQ(encoded.Bytes, row.bytes) << row.name;
+        EXPECT_EQ(encoded.Faithful, row.faithful) << row.name;
+        // What the bytes say is what the units say, and the units' sizes
+        // are the bytes' as the decoder divides them.
+        if (row.faithful) {
+            bool exact = false;
+            EXPECT_EQ(Decoded(row.bytes, &exact), row.units) << row.name;
+            EXPECT_TRUE(exact) << row.name;
+        }
+        const std::u16string_view line = std::u16string_view(row.units).substr(0, row.units.find(u'\n'));
+        EXPECT_EQ(TMemoText::BytesOfUnits(line, line.size()),
+                  static_cast<int32_t>(std::string_view(row.bytes).substr(0, row.bytes.find('\r')).size()))
+            << row.name;
+    }
+    // UTF-8 bytes with stray bytes (0x80, 0xFF, a cut 検) come back byte for
+    // byte; a cut sequence is not exact, so the units are encoded afresh to
+    // the same bytes.
+    const std::string stray = "caf\xC3\xA9\x80\r\n\xFF\xE6\xA4\r\nz\xF0\x9F\x98\x80";
+    bool exact = true;
+    const std::u16string units = Decoded(stray, &exact);
+    EXPECT_EQ(units, std::u16string(u"café") + Unit(0xDC80) + u"\n" + Unit(0xDCFF) + Unit(0xDCE6) +
+                         Unit(0xDCA4) + u"\nz\U0001F600");
+    EXPECT_FALSE(exact);
+    EXPECT_EQ(TMemoText::EncodeDecoded(units, stray, exact).Bytes, stray);
+    const TCharSize pair = TMemoCodec::CharOfBytes("\xF0\x9F\x98\x80");
+    EXPECT_EQ(pair.Units, 2);
+    EXPECT_EQ(pair.Bytes, 4);
+}
+
 // --- The same random edits through both codecs.
 
 // The widget's text as lines of units, edited as a widget would be.
@@ -397,8 +451,17 @@ struct TLines {
     }
 };
 
-template <class Codec> class TextMirrorWalkTest : public ::testing::Test {};
-using Codecs = ::testing::Types<TMemoCodec, TEditorCodec>;
+// The memo's codec with the process in UTF-8.
+struct TMemoCodecInUtf8 : TMemoCodec {};
+
+template <class Codec> constexpr TCodePage PageOf = TCodePage::Cp932;
+template <> constexpr TCodePage PageOf<TMemoCodecInUtf8> = TCodePage::Utf8;
+
+template <class Codec> class TextMirrorWalkTest : public ::testing::Test {
+protected:
+    const TCodePageGuard Guard{PageOf<Codec>};
+};
+using Codecs = ::testing::Types<TMemoCodec, TEditorCodec, TMemoCodecInUtf8>;
 TYPED_TEST_SUITE(TextMirrorWalkTest, Codecs);
 
 // What each codec must keep apart: ASCII, a pair, a half-width byte, a
@@ -406,8 +469,20 @@ TYPED_TEST_SUITE(TextMirrorWalkTest, Codecs);
 // look-alike (U+301C encodes as U+FF5E's code), the codec's own stand-in of
 // a lone lead byte and of a byte that forms no character, a no-break space,
 // and line breaks. (A widget's line never holds a CR: Qt makes it a break.)
-const std::u16string Pieces[] = {u"a", u"?", u"検", u"ｶ", u"é", u"\U0001F600", u"〜",
-                                 u"\uF781", u"\uF780", u"\u00A0", u"\n", u"\n", u"ab"};
+const std::vector<std::u16string> Cp932Pieces = {u"a",          u"?",  u"検",     u"ｶ",      u"é",
+                                                 u"\U0001F600", u"〜", u"\uF781", u"\uF780", u"\u00A0",
+                                                 u"\n",         u"\n", u"ab"};
+// And in UTF-8: characters of one to four bytes, the stand-ins of stray
+// bytes (a continuation byte, bytes that begin a sequence of two, three and
+// four bytes, 0xFF), and the halves of a pair on their own.
+const std::vector<std::u16string> Utf8Pieces = {
+    u"a",         u"?",         u"é",         u"検",        u"\U0001F600", u"\U00010348",
+    Unit(0xDC80), Unit(0xDCA4), Unit(0xDCC3), Unit(0xDCE6), Unit(0xDCF0),  Unit(0xDCFF),
+    Unit(0xD83D), Unit(0xDE00), u"\n",        u"\n",        u"ab"};
+
+template <class Codec> const std::vector<std::u16string>& Pieces() {
+    return PageOf<Codec> == TCodePage::Utf8 ? Utf8Pieces : Cp932Pieces;
+}
 
 TYPED_TEST(TextMirrorWalkTest, EditsKeepTheMirrorAsAFreshEncoding) {
     using TText = TTextMirror<TypeParam>;
@@ -425,8 +500,9 @@ TYPED_TEST(TextMirrorWalkTest, EditsKeepTheMirrorAsAFreshEncoding) {
         if (endLine == line && endUnit < unit)
             std::swap(unit, endUnit);
         std::u16string inserted;
+        const std::vector<std::u16string>& pieces = Pieces<TypeParam>();
         for (size_t n = pick(4); n > 0; --n)
-            inserted += Pieces[pick(std::size(Pieces))];
+            inserted += pieces[pick(pieces.size())];
         const size_t last = lines.Replace(line, unit, endLine, endUnit, inserted);
         const std::u16string text = lines.Joined();
         const TEncoded fresh = TText::EncodeLines(text);

@@ -1,8 +1,11 @@
 // What the user enters into a control that takes text: a character without
-// a code page 932 form does not enter, by any way of entering it, so that
-// what a control shows is what it holds. The stand-ins of bytes that form
-// no character enter like any character.
-#include "codepage/Cp932Codec.h"
+// a form in the system's code page does not enter, by any way of entering
+// it, so that what a control shows is what it holds. The stand-ins of bytes
+// that form no character enter like any character. In code page 932 that
+// leaves out "€", "é" and an emoji; in UTF-8 only a lone surrogate that
+// stands for no byte.
+#include "codepage/CodePage_p.h"
+#include "codepage/SystemText.h"
 #include "platform/ComboBox.h"
 #include "platform/Edit.h"
 #include "platform/Form.h"
@@ -25,16 +28,48 @@ using namespace sd;
 
 namespace {
 
-// 0xFD forms no character in code page 932; its stand-in stands for it.
+// 0xFD forms no character in either code page; its stand-in stands for it.
 const std::string StandInByte = "\xFD";
-// "a€b😀c", the stand-in, "é": only a, b, c and the stand-in can be held.
-const QString Entered = QString::fromStdU16String(u"a\u20ACb\U0001F600c" + Cp932ToUtf16(StandInByte) + u"\u00E9");
-const std::string Held = "abc" + StandInByte;
+
+// What is entered: "a", a lone low surrogate (U+DE00, the stand-in of no
+// byte), "€b😀c", the stand-in, "é"; and what each code page holds of it.
+// UTF-8's stand-in is a lone surrogate too, which no keyboard sends: Qt's
+// text widgets refuse it as a key's text, so typing leaves it out.
+struct Page {
+    TCodePage CodePage;
+    std::string Held;
+    std::string HeldTyped;
+};
+const std::string Euro = "\xE2\x82\xAC";
+const std::string Smile = "\xF0\x9F\x98\x80";
+const std::string EAcute = "\xC3\xA9";
+const Page Pages[] = {
+    {TCodePage::Cp932, "abc" + StandInByte, "abc" + StandInByte},
+    {TCodePage::Utf8, "a" + Euro + "b" + Smile + "c" + StandInByte + EAcute,
+     "a" + Euro + "b" + Smile + "c" + EAcute},
+};
+
+const char* NameOf(TCodePage page) {
+    return page == TCodePage::Utf8 ? "Utf8" : "Cp932";
+}
+
+// Names a failing case by its code page rather than by its bytes.
+void PrintTo(const Page& page, std::ostream* out) {
+    *out << NameOf(page.CodePage);
+}
+
+constexpr char16_t LoneSurrogate = 0xDE00;
+
+QString Entered() {
+    return u'a' + QChar(LoneSurrogate) + QString::fromStdU16String(u"\u20ACb\U0001F600c") +
+           QString::fromStdU16String(SystemToUtf16(StandInByte)) + QChar(0x00E9);
+}
 
 // One way of entering text into the focused control, as a user would.
 struct Route {
     const char* Name;
     std::function<void(const QString&)> Enter;
+    bool Typed = false;
 };
 
 void Type(const QString& text) {
@@ -47,7 +82,7 @@ void Type(const QString& text) {
 }
 
 const Route Routes[] = {
-    {"typed", Type},
+    {"typed", Type, true},
     {"pasted",
      [](const QString& text) {
          QGuiApplication::clipboard()->setText(text);
@@ -63,7 +98,7 @@ const Route Routes[] = {
      }},
 };
 
-class TextEntryTest : public ::testing::Test {
+class TextEntryTest : public ::testing::TestWithParam<Page> {
 protected:
     void SetUp() override {
         Form.SetClientWidth(400);
@@ -96,25 +131,33 @@ protected:
         };
     }
 
+    // The page is chosen before the first control is made.
+    TCodePageGuard Guard{GetParam().CodePage};
     TForm Form{nullptr};
     TEdit* Edit = new TEdit(&Form);
     TComboBox* Combo = new TComboBox(&Form);
     TMemo* Memo = new TMemo(&Form);
 };
 
-TEST_F(TextEntryTest, CharactersWithoutACodePage932FormDoNotEnterAnyControl) {
+TEST_P(TextEntryTest, CharactersWithoutAFormInTheCodePageDoNotEnterAnyControl) {
     for (const Control& control : Controls()) {
         for (const Route& route : Routes) {
+            const std::string& held = route.Typed ? GetParam().HeldTyped : GetParam().Held;
             SCOPED_TRACE(std::string(control.Name) + ", " + route.Name);
             Edit->SetText("");
             Combo->SetText("");
             Memo->SetText("");
             control.Focus();
-            route.Enter(Entered);
-            EXPECT_EQ(control.Held(), Held);
-            EXPECT_EQ(control.Shown().toStdU16String(), Cp932ToUtf16(Held));
+            route.Enter(Entered());
+            EXPECT_EQ(control.Held(), held);
+            EXPECT_EQ(control.Shown().toStdU16String(), SystemToUtf16(held));
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, TextEntryTest, ::testing::ValuesIn(Pages),
+                         [](const ::testing::TestParamInfo<Page>& info) {
+                             return NameOf(info.param.CodePage);
+                         });
 
 } // namespace

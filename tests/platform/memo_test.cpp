@@ -1,7 +1,9 @@
-// TMemo: code page 932 byte offsets with CR LF breaks over a Qt plain-text
-// widget that counts characters.
-#include "platform/BusyCursor.h"
+// TMemo: byte offsets in the system's code page (932, and UTF-8 at the
+// end) with CR LF breaks over a Qt plain-text widget that counts characters.
+#include "codepage/CodePage_p.h"
 #include "codepage/Cp932Codec.h"
+#include "codepage/SystemText.h"
+#include "platform/BusyCursor.h"
 #include "platform/Exceptions.h"
 #include "platform/Memo.h"
 #include "platform/Memo_p.h"
@@ -46,7 +48,7 @@ protected:
     std::string WidgetText() const {
         QString text = Edit()->toPlainText();
         text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        return Utf16ToCp932(text.toStdU16String());
+        return Utf16ToSystem(text.toStdU16String());
     }
     static std::vector<int32_t> LineStartsOf(const std::string& text) {
         std::vector<int32_t> starts{0};
@@ -541,6 +543,57 @@ TEST_F(MemoTest, FixedPitchFontAndSelectionShownWithoutFocus) {
               palette.color(QPalette::Active, QPalette::HighlightedText));
     memo.SetWordWrap(false);
     EXPECT_EQ(Edit()->lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+// --- In UTF-8.
+
+struct Utf8Page {
+    TCodePageGuard Guard{TCodePage::Utf8};
+};
+
+// The page is chosen before the memo is made.
+class MemoUtf8Test : private Utf8Page, public MemoTest {};
+
+// café, stray bytes (a continuation byte, 0xFF, 検 cut after two bytes),
+// an emoji and a cut emoji: the memo holds the bytes as they are.
+//  c a f é   ␠ 80 FF E6 97 ␠  e  n  d  CR LF 😀     ␠  x  CR LF F0 9F
+//  0 1 2 3,4 5 6  7  8  9  10 11 12 13 14 15 16..19 20 21 22 23 24 25
+const std::string Utf8Text = "caf\xC3\xA9 \x80\xFF\xE6\x97 end\r\n\xF0\x9F\x98\x80 x\r\n\xF0\x9F";
+
+TEST_F(MemoUtf8Test, StrayBytesStayAsTheyAreThroughEditsAndUndo) {
+    memo.Lines().LoadFromFile(WriteFile(Utf8Text));
+    ASSERT_EQ(memo.Text(), Utf8Text);
+    ExpectConsistent();
+    // An offset inside a character moves to its start; a stray byte is a
+    // character of its own.
+    const std::pair<int32_t, int32_t> starts[] = {{4, 3},   {7, 7},   {9, 9},  {17, 16},
+                                                  {19, 16}, {23, 22}, {25, 25}};
+    for (const auto& [offset, start] : starts) {
+        memo.SetSelStart(offset);
+        EXPECT_EQ(memo.SelStart(), start) << "offset " << offset;
+    }
+    // The user types "é" and an emoji on the second line, then takes both
+    // back: the text is the file's again, byte for byte.
+    Edit()->setFocus();
+    memo.SetSelStart(22);
+    QTest::sendKeyEvent(QTest::Click, Edit(), Qt::Key_unknown, QStringLiteral("\u00e9"), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, Edit(), Qt::Key_unknown, QString::fromUtf16(u"\U0001F600"),
+                        Qt::NoModifier);
+    EXPECT_EQ(memo.Text().substr(20, 10), " x\xC3\xA9\xF0\x9F\x98\x80\r\n");
+    EXPECT_EQ(memo.SelStart(), 28);
+    ExpectConsistent();
+    QTest::keyClick(Edit(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(Edit(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo.Text(), Utf8Text);
+    // A replacement beside the stray bytes leaves them alone.
+    memo.SetSelStart(11);
+    memo.SetSelLength(3);
+    EXPECT_EQ(memo.SelText(), "end");
+    memo.SetSelText("fin");
+    std::string replaced = Utf8Text;
+    replaced.replace(11, 3, "fin");
+    EXPECT_EQ(memo.Text(), replaced);
+    ExpectConsistent();
 }
 
 } // namespace
