@@ -19,9 +19,9 @@ constexpr char CR = '\r';
 constexpr char LF = '\n';
 constexpr char NUL = '\0';
 
-bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpCase(x) == UpCase(y); });
+// Folding keeps a text's length: texts of other lengths are never folded.
+bool SameIgnoringCase(const std::string& a, const std::string& foldedB) {
+    return a.size() == foldedB.size() && CaseFolded(a) == foldedB;
 }
 
 TFileStamp StampOf(const struct stat& info) {
@@ -51,9 +51,9 @@ const std::string& TStrings::Strings(int index) const {
 }
 
 int TStrings::IndexOf(const std::string& s) const {
-    const std::string entry = AsEntry(s);
+    const std::string entry = CaseFolded(AsEntry(s));
     for (int i = 0; i < Count(); ++i)
-        if (SameIgnoringAsciiCase(FItems[static_cast<size_t>(i)], entry))
+        if (SameIgnoringCase(FItems[static_cast<size_t>(i)], entry))
             return i;
     return -1;
 }
@@ -127,11 +127,11 @@ void TStrings::SaveSharedToFile(const std::string& path, const TLinesFile& loade
             return {TKind::Fail, {}};
         std::vector<std::string> merged = FItems;
         std::unordered_set<std::string> present;
-        // Equal upper-cased for two entries that IndexOf takes for one.
+        // Equal folded for two entries that IndexOf takes for one.
         for (const std::string& item : FItems)
-            present.insert(UpperCase(item));
+            present.insert(CaseFolded(item));
         for (std::string& line : SplitLines(now.Bytes))
-            if (present.insert(UpperCase(line)).second)
+            if (present.insert(CaseFolded(line)).second)
                 merged.push_back(std::move(line));
         return {TKind::Write, JoinLines(merged)};
     };

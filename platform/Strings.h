@@ -33,8 +33,9 @@ public:
     const std::string& operator[](int index) const { return Strings(index); }
     const std::vector<std::string>& Items() const { return FItems; }
 
-    // First entry equal to s when ASCII letter case is ignored, else -1;
-    // s is compared as it would be entered.
+    // First entry equal to s when case is ignored as the system's code page
+    // ignores it (CaseFolded: ASCII letters in code page 932, "É" and "é"
+    // too in UTF-8), else -1; s is compared as it would be entered.
     int IndexOf(const std::string& s) const;
 
     // An entry is one line of a file of lines: the NUL, CR and LF bytes

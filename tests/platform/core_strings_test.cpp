@@ -1,5 +1,6 @@
 // TStrings and the files of lines: splitting and joining, the list
 // operations with their hooks, and loading and saving with their errors.
+#include "codepage/CodePage_p.h"
 #include "codepage/Cp932Codec.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSave_p.h"
@@ -105,6 +106,19 @@ TEST(StringsTest, IndexOfIgnoresOnlyAsciiLetterCase) {
     EXPECT_EQ(list.IndexOf("\x82\x81"), -1);
     EXPECT_EQ(list.IndexOf("abcd"), -1);
     EXPECT_EQ(list.IndexOf(""), -1);
+}
+
+TEST(StringsTest, InUtf8IndexOfIgnoresTheCaseOfEveryLetter) {
+    const TCodePageGuard guard(TCodePage::Utf8);
+    TStrings list;
+    list.Assign({"café", "straße", "ΣΑΣ", "x\xC3"});
+    // Only folding that keeps the length counts, so ß is not "ss"; a final
+    // sigma folds as any sigma; a stray byte stays as it is.
+    const std::pair<std::string, int> table[] = {
+        {"CAFÉ", 0}, {"STRASSE", -1}, {"STRAßE", 1}, {"σας", 2}, {"X\xC3", 3}, {"cafe", -1},
+    };
+    for (const auto& [entry, index] : table)
+        EXPECT_EQ(list.IndexOf(entry), index) << entry;
 }
 
 class FilesOfLinesTest : public ::testing::Test {

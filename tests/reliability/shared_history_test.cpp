@@ -4,6 +4,8 @@
 // close that has nothing to save.
 #include "tests/app/FrameFixture.h"
 
+#include "codepage/CodePage_p.h"
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -149,6 +151,20 @@ INSTANTIATE_TEST_SUITE_P(
                                    "printf 'fromb\\r\\nbeta\\r\\n' >new && mv new Find.txt",
                                    "fromA\r\nalpha\r\nbeta\r\nfromb\r\n"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// In UTF-8 case is ignored for every letter: "CAFÉ" from another program is
+// the entry "café" that the history holds.
+TEST_F(SharedHistoryTest, InUtf8AnEntryInOtherLettersIsNotAddedTwice) {
+    const TCodePageGuard guard(TCodePage::Utf8);
+    WriteFile("Find.txt", "café\r\nbeta\r\n");
+    Start();
+    AddToFindHistory(*Form, "fromA");
+    RunShell("printf 'CAFÉ\\r\\ntea\\r\\n' >>Find.txt");
+
+    CloseWindow(*Form);
+    EXPECT_EQ(ReadFile("Find.txt"), "fromA\r\ncafé\r\nbeta\r\ntea\r\n");
+    EXPECT_TRUE(Errors.empty());
+}
 
 // Another program holds the lock on Find.txt and saves it by a rename while
 // ours waits: ours takes the new file, not the one it waited on.
