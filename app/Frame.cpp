@@ -1,6 +1,7 @@
 #include "app/Frame.h"
 
-#include "codepage/Cp932Codec.h"
+#include "codepage/CodePage.h"
+#include "codepage/SystemText.h"
 #include "components/DialogSize.h"
 #include "components/FindDialog.h"
 #include "components/ReplaceDialog.h"
@@ -17,6 +18,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 namespace sd {
 
@@ -45,26 +47,41 @@ struct TControlRow {
 constexpr const char* TextFile = "Readme.txt";
 constexpr const char* HistoryFile = "Find.txt";
 
-// A caption is set for every search: the fixed parts are converted once.
-const std::string& PlainCaption() {
-    static const std::string caption = Cp932(u8"TFindDialogBox & TReplaceDialogBox のテスト");
-    return caption;
+// A caption is set for every search: its fixed parts are converted once
+// for each code page (a test of the window may use both).
+struct TCaptionParts {
+    std::string Plain = SystemText(u8"TFindDialogBox & TReplaceDialogBox のテスト");
+    std::string NotFound = Plain + SystemText(u8" --- 見つかりませんでした。");
+    std::string Start = Plain + SystemText(u8" --- ");
+    std::string LineWord = SystemText(u8" 行 ");
+    std::string FoundEnd = SystemText(u8" 列目に見つかりました。");
+    std::string ReplacedEnd = SystemText(u8" 個置換しました。");
+};
+
+const TCaptionParts& CaptionParts() {
+    static std::optional<TCaptionParts> parts[2];
+    std::optional<TCaptionParts>& page = parts[SystemCodePage() == TCodePage::Utf8 ? 1 : 0];
+    if (!page)
+        page.emplace();
+    return *page;
 }
 
-std::string NotFoundCaption() {
-    static const std::string caption = PlainCaption() + Cp932(u8" --- 見つかりませんでした。");
-    return caption;
+const std::string& PlainCaption() {
+    return CaptionParts().Plain;
+}
+
+const std::string& NotFoundCaption() {
+    return CaptionParts().NotFound;
 }
 
 std::string FoundCaption(int32_t line, int32_t column) {
-    static const std::string start = PlainCaption() + Cp932(u8" --- ");
-    static const std::string lineWord = Cp932(u8" 行 ");
-    static const std::string end = Cp932(u8" 列目に見つかりました。");
-    return start + std::to_string(line) + lineWord + std::to_string(column) + end;
+    const TCaptionParts& parts = CaptionParts();
+    return parts.Start + std::to_string(line) + parts.LineWord + std::to_string(column) + parts.FoundEnd;
 }
 
 std::string ReplacedCaption(int32_t count) {
-    return PlainCaption() + Cp932(u8" --- ") + std::to_string(count) + Cp932(u8" 個置換しました。");
+    const TCaptionParts& parts = CaptionParts();
+    return parts.Start + std::to_string(count) + parts.ReplacedEnd;
 }
 
 // The folder of the program file, with its final separator.
@@ -133,15 +150,15 @@ void TFrameForm::CreateControls() {
     for (TWinControl* control : notTabStops)
         control->SetTabStop(false);
 
-    Label2->SetCaption(Cp932(u8"ｻｲｽﾞ : "));
-    Label1->SetCaption(Cp932(u8"検索文字列"));
-    Button1->SetCaption(Cp932(u8"検索ﾀﾞｲｱﾛｸﾞ"));
-    Button4->SetCaption(Cp932(u8"下へ検索"));
-    Button3->SetCaption(Cp932(u8"上へ検索"));
-    Button2->SetCaption(Cp932(u8"置換ﾀﾞｲｱﾛｸﾞ"));
+    Label2->SetCaption(SystemText(u8"ｻｲｽﾞ : "));
+    Label1->SetCaption(SystemText(u8"検索文字列"));
+    Button1->SetCaption(SystemText(u8"検索ﾀﾞｲｱﾛｸﾞ"));
+    Button4->SetCaption(SystemText(u8"下へ検索"));
+    Button3->SetCaption(SystemText(u8"上へ検索"));
+    Button2->SetCaption(SystemText(u8"置換ﾀﾞｲｱﾛｸﾞ"));
 
     Edit2->SetText(std::to_string(DefaultDialogSize));
-    Edit2->SetAccessibleName(Cp932(u8"ｻｲｽﾞ"));
+    Edit2->SetAccessibleName(SystemText(u8"ｻｲｽﾞ"));
     UpDown2->SetMin(MinDialogSize);
     UpDown2->SetMax(MaxDialogSize);
     UpDown2->SetPosition(DefaultDialogSize);
@@ -149,7 +166,7 @@ void TFrameForm::CreateControls() {
     UpDown2->SetAssociate(Edit2);
 
     Edit1->SetText("String");
-    Edit1->SetAccessibleName(Cp932(u8"検索文字列"));
+    Edit1->SetAccessibleName(SystemText(u8"検索文字列"));
 
     Memo1->Font().SetName(MemoFontFace);
     Memo1->Font().SetHeight(MemoFontHeight);
@@ -161,12 +178,12 @@ void TFrameForm::CreateControls() {
 
     FindDialogBox1 = new TFindDialogBox(this);
     FindDialogBox1->SetName("FindDialogBox1");
-    FindDialogBox1->SetTitle(Cp932(u8"検索"));
+    FindDialogBox1->SetTitle(SystemText(u8"検索"));
     FindDialogBox1->SetFindItemIndex(-1);
 
     ReplaceDialogBox1 = new TReplaceDialogBox(this);
     ReplaceDialogBox1->SetName("ReplaceDialogBox1");
-    ReplaceDialogBox1->SetTitle(Cp932(u8"置換"));
+    ReplaceDialogBox1->SetTitle(SystemText(u8"置換"));
     ReplaceDialogBox1->SetFindItemIndex(-1);
     ReplaceDialogBox1->SetReplaceItemIndex(-1);
 

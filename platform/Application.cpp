@@ -30,7 +30,8 @@ TApplication applicationObject;
 TScreen screenObject;
 
 // The Qt application that Initialize makes gets the program's name as its
-// only argument; Qt keeps a reference to both. Qt names the program after it
+// first argument (its only one when the program passes none); Qt keeps a
+// reference to the count and the arguments. Qt names the program after it
 // (window class, accessibility bus, error box title), so it is the running
 // program's own file name: another program built on these components is
 // not announced as this one.
@@ -149,13 +150,18 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
-    if (QCoreApplication::instance())
-        return;
-    const std::string fileName = std::filesystem::path(ExeName()).filename().string();
-    if (!fileName.empty())
-        qtProgramName = fileName;
-    qtArgv[0] = qtProgramName.data();
-    FOwnedApp = std::make_unique<QApplication>(qtArgc, qtArgv);
+    Initialize(qtArgc, qtArgv);
+}
+
+std::vector<std::string> TApplication::Initialize(int& argc, char** argv) {
+    if (!QCoreApplication::instance()) {
+        const std::string fileName = std::filesystem::path(ExeName()).filename().string();
+        if (!fileName.empty())
+            qtProgramName = fileName;
+        argv[0] = qtProgramName.data();
+        FOwnedApp = std::make_unique<QApplication>(argc, argv);
+    }
+    return std::vector<std::string>(argv + 1, argv + argc);
 }
 
 void TApplication::Run() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QApplication;
 
@@ -23,6 +24,12 @@ public:
 
     // Creates the Qt application when none exists yet.
     void Initialize();
+    // The same for a program that takes arguments: argc and argv as main
+    // has them, which Qt keeps (they must live as long as the program). Qt
+    // takes out its own options (-platform, -style, ...; argv[0] becomes
+    // the program file's name); returns the arguments it left, without the
+    // program's name.
+    std::vector<std::string> Initialize(int& argc, char** argv);
 
     // Creates a form owned by the application; the first one becomes the
     // main form.
@@ -42,7 +49,8 @@ public:
     // failed start or of a failed save at the close).
     // When the loop has ended, the program is over: the forms are destroyed
     // (main form with its components, dialog windows) while Qt still
-    // exists, and so is the Qt application that Initialize made.
+    // exists, and so is the Qt application that Initialize made. Without a
+    // main form, Run does only that.
     void Run();
 
     // Ends the event loop (QCoreApplication::exit(0)); the main form calls

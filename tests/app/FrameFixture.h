@@ -4,6 +4,7 @@
 
 #include "app/Frame.h"
 #include "codepage/Cp932Codec.h"
+#include "codepage/SystemText.h"
 #include "components/DialogControls_p.h"
 #include "components/FindDialog.h"
 #include "components/ReplaceDialog.h"
@@ -63,7 +64,7 @@ protected:
         Folder = pattern;
         Application->SetExeName(Path("searchdialogs"));
         Application->OnException = [this](TObject*, const std::exception& error) {
-            Errors.push_back(Cp932ToUtf8(error.what()));
+            Errors.push_back(SystemToUtf8(error.what()));
         };
     }
 
@@ -101,13 +102,13 @@ protected:
     }
 
     // A window over the given memo text, without a history file.
-    TFrameForm& StartWithText(const std::string& cp932) {
-        WriteFile("Readme.txt", cp932);
+    TFrameForm& StartWithText(const std::string& bytes) {
+        WriteFile("Readme.txt", bytes);
         WriteFile("Find.txt", "");
         return Start();
     }
 
-    std::string Caption() const { return Cp932ToUtf8(Form->Caption()); }
+    std::string Caption() const { return SystemToUtf8(Form->Caption()); }
 
     static void Click(TControl* control) { QTest::mouseClick(control->Widget(), Qt::LeftButton); }
 
@@ -128,13 +129,13 @@ protected:
 
     // Replaces the text of an edit or a combo box as a user would: click,
     // select all, type.
-    static void Type(QWidget* field, const std::string& cp932) {
+    static void Type(QWidget* field, const std::string& bytes) {
         ClickInto(field);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        if (cp932.empty())
+        if (bytes.empty())
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
         else
-            TypeKeys(QString::fromStdString(Cp932ToUtf8(cp932)));
+            TypeKeys(QString::fromStdString(SystemToUtf8(bytes)));
     }
 
     // QTest::keyClicks knows only ASCII; other characters come as an input

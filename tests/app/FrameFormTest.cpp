@@ -2,6 +2,7 @@
 // controls, the two dialogs it opens, and the history written on close.
 #include "FrameFixture.h"
 
+#include "codepage/CodePage_p.h"
 #include "platform/Label.h"
 #include "platform/Panel.h"
 #include "platform/Strings.h"
@@ -22,12 +23,12 @@ protected:
 
     // The user adds a text to the find history: the find dialog's option
     // "add on find next", the text, and "次を検索".
-    void AddToFindHistory(const std::string& cp932) {
+    void AddToFindHistory(const std::string& text) {
         Click(Form->Button1);
         TFindDialogBox& dialog = *Form->FindDialogBox1;
         if (!dialog.FOption())
             ClickIndicator(Controls(dialog).FindAddCheck->Widget());
-        Type(Controls(dialog).FindCombo->EditWidget(), cp932);
+        Type(Controls(dialog).FindCombo->EditWidget(), text);
         Click(Controls(dialog).FindNextButton);
     }
 
@@ -132,6 +133,32 @@ TEST_F(FrameFormTest, TheCloseWritesTheFindHistoryWithCrLf) {
     CloseWindow();
     EXPECT_FALSE(Form->Visible());
     EXPECT_EQ(ReadFile("Find.txt"), Cp932(u8"ソフト\r\none\r\ntwo\r\n"));
+    EXPECT_TRUE(Errors.empty());
+}
+
+// In UTF-8 the window's texts are UTF-8, as the files are: a search that
+// ignores case finds "crème" for "CRÈME" at its column in bytes, "CAFÉ" is
+// the history's "café", and the history is written back as UTF-8.
+TEST_F(FrameFormTest, InUtf8TheWindowShowsSearchesAndWritesUtf8) {
+    const TCodePageGuard guard(TCodePage::Utf8);
+    WriteFile("Readme.txt", "brûlée crème\r\n");
+    WriteFile("Find.txt", "café\r\n");
+    Start();
+    EXPECT_EQ(Form->Caption(), PlainCaption());
+    EXPECT_EQ(Form->Button1->Caption(), U8(u8"検索ﾀﾞｲｱﾛｸﾞ"));
+    EXPECT_EQ(Form->Label2->Caption(), U8(u8"ｻｲｽﾞ : "));
+
+    Click(Form->Button1);
+    ClickIndicator(Controls(*Form->FindDialogBox1).CaseCheck->Widget());
+    ASSERT_FALSE(Form->FindDialogBox1->Division());
+    AddToFindHistory("CRÈME");
+    EXPECT_EQ(Form->Caption(), FoundCaption(1, 10));
+    EXPECT_EQ(Form->Memo1->SelText(), "crème");
+    AddToFindHistory("CAFÉ");
+    EXPECT_EQ(Form->FindDialogBox1->FindText(), "café");
+
+    CloseWindow();
+    EXPECT_EQ(ReadFile("Find.txt"), "café\r\nCRÈME\r\n");
     EXPECT_TRUE(Errors.empty());
 }
 
