@@ -15,8 +15,8 @@
 #     history in QSettings;
 #   - a small C++17 Qt program on sd::EditorSearch that checks itself and
 #     closes its main window with a dialog open: it must end, with nothing
-#     on stderr, under a real X server (Xvfb); and a shared library that
-#     links the binding.
+#     on stderr, under a real X server (Xvfb), in code page 932 and again
+#     having chosen UTF-8; and a shared library that links the binding.
 #
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR CXX MAKE_PROGRAM GENERATOR
 set -euo pipefail
@@ -111,9 +111,11 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/n
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
-DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb timeout 30 "$work/qt-binding/adopter" \
-    >"$work/adopter.out" 2>"$work/adopter.err" ||
-    fail "the adopter program ended with $?: $(cat "$work/adopter.out" "$work/adopter.err")"
-[ ! -s "$work/adopter.err" ] || fail "the adopter program wrote to stderr: $(cat "$work/adopter.err")"
+for page in cp932 utf8; do
+    DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb timeout 30 "$work/qt-binding/adopter" "$page" \
+        >"$work/adopter.out" 2>"$work/adopter.err" ||
+        fail "the adopter program ($page) ended with $?: $(cat "$work/adopter.out" "$work/adopter.err")"
+    [ ! -s "$work/adopter.err" ] || fail "the adopter program ($page) wrote to stderr: $(cat "$work/adopter.err")"
+done
 
 echo "PASS"
