@@ -6,6 +6,7 @@
 //
 // --find searches once at start; --quit then prints the status line and
 // ends, for scripts.
+#include <codepage/CodePage.h>
 #include <components/FindDialog.h>
 #include <components/ReplaceDialog.h>
 #include <editor/EditorSearch.h>
@@ -21,6 +22,8 @@
 #include <QTextStream>
 
 int main(int argc, char* argv[]) {
+    // Its files are UTF-8, as outside Japan: search in UTF-8 too (the default is code page 932).
+    sd::SetSystemCodePage(sd::TCodePage::Utf8);
     QApplication app(argc, argv);
     QApplication::setOrganizationName("SearchDialogs");
     QApplication::setApplicationName("qt-editor");
