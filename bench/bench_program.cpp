@@ -5,7 +5,10 @@
 // ReplaceAllText against StrReplaceAll plus a bare widget taking the new text, ShowSearchResult and
 // PickFindText. The Qt binding, EditorSearch on a plain QPlainTextEdit, is a
 // third side of the searches, the run and replacing all, next to the bare
-// widget's own find and its undoable insert.
+// widget's own find and its undoable insert. At 1 and 8 MB a UTF-8 twin of
+// the text (the same generator with UTF-8 words, as many bytes) measures the
+// search ignoring case in UTF-8 next to the same in code page 932 and to the
+// widget's own find ignoring case, and the binding's run of 1,000 in UTF-8.
 //
 //   bench_program [--table=FILE] [--sizes=1,8,64] [--no-starts] [benchmark flags]
 //
@@ -18,6 +21,7 @@
 // Figures are CPU seconds of the one thread (the machine is shared); MB/s
 // counts 10^6 bytes of text per second.
 #include "app/Frame.h"
+#include "codepage/CodePage_p.h"
 #include "codepage/Cp932Codec.h"
 #include "editor/EditorSearch.h"
 #include "platform/Application.h"
@@ -45,6 +49,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string_view>
@@ -100,12 +105,41 @@ struct TTextKind {
     bool oneLine;
 };
 
-std::string Generate(const TTextKind& kind) {
-    const std::vector<std::string> japanese = {
-        Cp932(u8"検索"),     Cp932(u8"置換"), Cp932(u8"ダイアログ"), Cp932(u8"テキスト"), Cp932(u8"文字列"),
-        Cp932(u8"の"),       Cp932(u8"を"),   Cp932(u8"は"),         Cp932(u8"です。"),   Cp932(u8"ます、"),
-        Cp932(u8"ファイル"), Cp932(u8"次"),   Cp932(u8"前"),         Cp932(u8"全角"),     Cp932(u8"半角"),
-        Cp932(u8"確認"),     Cp932(u8"設定"), Cp932(u8"表示"),       Cp932(u8"大文字"),   Cp932(u8"ｶﾀｶﾅ")};
+// The words of a generated text, other than ASCII ones, and its mark near
+// the end.
+struct TWords {
+    std::vector<std::string> others;
+    std::string endMark;
+};
+
+const char* Utf8Of(const char8_t* text) {
+    return reinterpret_cast<const char*>(text);
+}
+
+TWords Cp932Words() {
+    return {{Cp932(u8"検索"),   Cp932(u8"置換"),   Cp932(u8"ダイアログ"), Cp932(u8"テキスト"),
+             Cp932(u8"文字列"), Cp932(u8"の"),     Cp932(u8"を"),         Cp932(u8"は"),
+             Cp932(u8"です。"), Cp932(u8"ます、"), Cp932(u8"ファイル"),   Cp932(u8"次"),
+             Cp932(u8"前"),     Cp932(u8"全角"),   Cp932(u8"半角"),       Cp932(u8"確認"),
+             Cp932(u8"設定"),   Cp932(u8"表示"),   Cp932(u8"大文字"),     Cp932(u8"ｶﾀｶﾅ")},
+            EndMark};
+}
+
+// The same Japanese words in UTF-8 and words of European letters that fold:
+// a text outside Japan. Its mark near the end holds a letter that folds.
+const std::string Utf8EndMark = Utf8Of(u8"#ÉND#");
+TWords Utf8Words() {
+    TWords words{{}, Utf8EndMark};
+    for (const char8_t* word :
+         {u8"検索",  u8"置換",  u8"ダイアログ", u8"テキスト", u8"文字列",    u8"の",
+          u8"を",    u8"は",    u8"です。",     u8"ます、",   u8"ファイル",  u8"次",
+          u8"全角",  u8"半角",  u8"ｶﾀｶﾅ",       u8" Café ",   u8" déjà vu ", u8" Straße ",
+          u8" ÉTÉ ", u8" Ура ", u8" дом ",      u8" Ελλάδα ", u8" naïve "})
+        words.others.push_back(Utf8Of(word));
+    return words;
+}
+
+std::string Generate(const TTextKind& kind, const TWords& vocabulary = Cp932Words()) {
     const std::vector<std::string> ascii = {"search", "Replace", "dialog", "TEXT", "the",  "of",
                                             "and",    "value",   "2024",   "x=1;", "Find", "next"};
     const size_t size = kind.megabytes * MiB;
@@ -122,7 +156,7 @@ std::string Generate(const TTextKind& kind) {
             if (random() % 3 == 0)
                 text += " " + ascii[random() % ascii.size()] + " ";
             else
-                text += japanese[random() % japanese.size()];
+                text += vocabulary.others[random() % vocabulary.others.size()];
         }
         text += LineMark;
         if (line % RunEvery == 0)
@@ -134,7 +168,7 @@ std::string Generate(const TTextKind& kind) {
         if (!startPlanted && text.size() >= size / PlantFraction)
             text += StartMark, startPlanted = true;
         if (!endPlanted && text.size() >= size - size / PlantFraction)
-            text += EndMark, endPlanted = true;
+            text += vocabulary.endMark, endPlanted = true;
         text += lineEnd;
     }
     return text;
@@ -149,6 +183,10 @@ std::string ReadFile(const std::string& path) {
 
 QString Decode(const std::string& bytes) {
     return QString::fromStdU16String(Cp932ToUtf16(bytes));
+}
+
+QString DecodeUtf8(const std::string& bytes) {
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 // The memo's bounds in the window's design (shown, it takes the room the
@@ -172,14 +210,18 @@ void ShowAsMemo(QPlainTextEdit& edit) {
     edit.setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 
-std::unique_ptr<QPlainTextEdit> StartBare(const std::string& path, QSize size = MemoBounds) {
+std::unique_ptr<QPlainTextEdit> StartBareWith(const QString& text, QSize size = MemoBounds) {
     auto edit = std::make_unique<QPlainTextEdit>();
     ShowAsMemo(*edit);
     edit->resize(size);
-    edit->setPlainText(Decode(ReadFile(path)));
+    edit->setPlainText(text);
     edit->show();
     (void)QTest::qWaitForWindowExposed(edit.get());
     return edit;
+}
+
+std::unique_ptr<QPlainTextEdit> StartBare(const std::string& path, QSize size = MemoBounds) {
+    return StartBareWith(Decode(ReadFile(path)), size);
 }
 
 // The binding's side: EditorSearch on a QPlainTextEdit shown as the bare
@@ -207,14 +249,13 @@ struct TBindingWindow {
     }
 };
 
-std::unique_ptr<TBindingWindow> StartBinding(const std::string& text, QSize editorSize) {
+std::unique_ptr<TBindingWindow> StartBinding(const QString& decoded, QSize editorSize) {
     auto binding = std::make_unique<TBindingWindow>();
     binding->editor = new QPlainTextEdit;
     ShowAsMemo(*binding->editor);
     // With no bars or docks the editor takes the whole window.
     binding->window.setCentralWidget(binding->editor);
     binding->window.resize(editorSize);
-    const QString decoded = Decode(text);
     for (QTextDocument*& document : binding->documents)
         document = binding->NewDocument(decoded);
     binding->editor->setDocument(binding->documents[0]);
@@ -253,6 +294,23 @@ QPlainTextEdit* MemoWidget(TFrameForm& form) {
     return static_cast<QPlainTextEdit*>(form.Memo1->Widget());
 }
 
+// What the memo does when control returns to the event loop after a key:
+// a selection that the program assigned reaches the widget. Posted calls
+// only, on both sides alike; painting is left out.
+void ReturnToEventLoop() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
+// Untimed, before each iteration: everything that waits is delivered,
+// painting included. Without it an iteration inherits the unpainted region
+// that the earlier ones left (Qt adds every change to it, at a cost that
+// grows with its size) and Qt's list of posted calls, which only a delivery
+// of every kind empties: costs that grow with the number of iterations and
+// that a running program never meets.
+void Settle() {
+    QCoreApplication::sendPostedEvents();
+}
+
 // Everything the benchmarks of one text share; one text at a time is kept.
 struct TTextBench {
     TTextKind kind;
@@ -261,6 +319,11 @@ struct TTextBench {
     TFrameForm* form = nullptr;
     std::unique_ptr<QPlainTextEdit> bare;
     std::unique_ptr<TBindingWindow> binding;
+    // The UTF-8 twin, at 1 and 8 MB: its text, the bare widget and the
+    // binding on it, made while UTF-8 is the code page.
+    std::string utf8Text;
+    std::unique_ptr<QPlainTextEdit> utf8Bare;
+    std::unique_ptr<TBindingWindow> utf8Binding;
 
     // Replacing all leaves its result in the window; the next benchmark to
     // use that window gets the text as generated again (the repetitions of
@@ -275,13 +338,24 @@ struct TTextBench {
         if (!bare)
             bare = StartBare(folder->Readme(), MemoWidget(*form)->size());
         if (!binding)
-            binding = StartBinding(text, MemoWidget(*form)->size());
+            binding = StartBinding(Decode(text), MemoWidget(*form)->size());
+        if (!utf8Text.empty() && !utf8Bare) {
+            utf8Bare = StartBareWith(DecodeUtf8(utf8Text), MemoWidget(*form)->size());
+            const TCodePageGuard utf8(TCodePage::Utf8);
+            utf8Binding = StartBinding(DecodeUtf8(utf8Text), MemoWidget(*form)->size());
+            Settle();
+        }
     }
     void Close() {
         delete form;
         form = nullptr;
         bare.reset();
         binding.reset();
+        utf8Bare.reset();
+        if (utf8Binding) {
+            const TCodePageGuard utf8(TCodePage::Utf8);
+            utf8Binding.reset();
+        }
         formReplaced = bareReplaced = bindingReplaced = false;
     }
     TFrameForm& Form() {
@@ -330,23 +404,6 @@ void EditMemo(TFrameForm& form, bool& inserted) {
     else
         cursor.insertText(QStringLiteral("x"));
     inserted = !inserted;
-}
-
-// What the memo does when control returns to the event loop after a key:
-// a selection that the program assigned reaches the widget. Posted calls
-// only, on both sides alike; painting is left out.
-void ReturnToEventLoop() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-}
-
-// Untimed, before each iteration: everything that waits is delivered,
-// painting included. Without it an iteration inherits the unpainted region
-// that the earlier ones left (Qt adds every change to it, at a cost that
-// grows with its size) and Qt's list of posted calls, which only a delivery
-// of every kind empties: costs that grow with the number of iterations and
-// that a running program never meets.
-void Settle() {
-    QCoreApplication::sendPostedEvents();
 }
 
 // Runs `timed` after `untimed` once untimed as a whole and then once per
@@ -415,6 +472,67 @@ void AddRow(const std::string& path, TTextBench& bench, const std::string& ours,
 
 // ---- The benchmarks ----------------------------------------------------
 
+// The binding's first search in a text, each iteration: a new find text
+// (which restarts the search, whatever the last one found) and the other
+// document are set untimed, so that the search reads the whole text. Returns
+// whether the last search found (assumed when none ran).
+bool TimeFirstSearches(benchmark::State& state, TBindingWindow& window, const QString& pattern, bool down,
+                       bool expected) {
+    bool found = expected;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.search->setFindText(QString());
+        window.search->setFindText(pattern);
+        window.ShowOtherDocument();
+        window.editor->moveCursor(down ? QTextCursor::Start : QTextCursor::End);
+        Settle();
+        state.ResumeTiming();
+        found = down ? window.search->findNext() : window.search->findPrevious();
+        ReturnToEventLoop();
+    }
+    return found;
+}
+
+// The run of 1,000 searches down through the binding; whether each found.
+bool TimeBindingRun(benchmark::State& state, TBindingWindow& window, const QString& pattern) {
+    bool allFound = true;
+    TimeWarm(
+        state,
+        [&] {
+            window.search->setFindText(pattern);
+            window.editor->moveCursor(QTextCursor::Start);
+            Settle();
+        },
+        [&] {
+            for (int i = 0; i < RunLength; ++i) {
+                allFound = window.search->findNext() && allFound;
+                ReturnToEventLoop();
+            }
+        });
+    return allFound;
+}
+
+// The bare widget's own find, which selects and scrolls to each match:
+// count finds from the start (from the end, searching up). Returns whether
+// the last one found.
+bool TimeWidgetFinds(benchmark::State& state, QPlainTextEdit& edit, const QString& pattern,
+                     QTextDocument::FindFlags flags, int count) {
+    bool found = true;
+    TimeWarm(
+        state,
+        [&] {
+            edit.moveCursor(flags & QTextDocument::FindBackward ? QTextCursor::End : QTextCursor::Start);
+            Settle();
+        },
+        [&] {
+            for (int i = 0; i < count; ++i) {
+                found = edit.find(pattern, flags);
+                ReturnToEventLoop();
+            }
+        });
+    return found;
+}
+
 struct TSearchCase {
     std::string name;
     std::string pattern;
@@ -476,21 +594,10 @@ void RegisterSearches(TTextBench& bench) {
         // what Qt itself costs for a search shown in the widget.
         const std::string widget = "Search/bare widget/" + c.name + "/" + bench.kind.name;
         Register(widget, n, [&bench, c](benchmark::State& state) {
-            QPlainTextEdit& edit = Use(bench).Bare();
-            const QString pattern = QString::fromLatin1(c.pattern.c_str());
             const QTextDocument::FindFlags flags =
                 QTextDocument::FindCaseSensitively |
                 (c.down ? QTextDocument::FindFlags() : QTextDocument::FindBackward);
-            TimeWarm(
-                state,
-                [&] {
-                    edit.moveCursor(c.down ? QTextCursor::Start : QTextCursor::End);
-                    Settle();
-                },
-                [&] {
-                    edit.find(pattern, flags);
-                    ReturnToEventLoop();
-                });
+            TimeWidgetFinds(state, Use(bench).Bare(), QString::fromLatin1(c.pattern.c_str()), flags, 1);
         });
         AddRow("search " + c.name + ", warm (bare: the widget's own find, selecting and scrolling)", bench,
                "Search/program/warm/" + c.name + "/" + bench.kind.name, widget);
@@ -501,19 +608,7 @@ void RegisterSearches(TTextBench& bench) {
             TBindingWindow& window = Use(bench).Binding();
             const QString pattern = Decode(c.pattern);
             const bool expected = bench.text.find(c.pattern) != std::string::npos;
-            bool found = expected;
-            for (auto _ : state) {
-                state.PauseTiming();
-                // A new find text restarts the search, whatever the last one found.
-                window.search->setFindText(QString());
-                window.search->setFindText(pattern);
-                window.ShowOtherDocument();
-                window.editor->moveCursor(c.down ? QTextCursor::Start : QTextCursor::End);
-                Settle();
-                state.ResumeTiming();
-                found = c.down ? window.search->findNext() : window.search->findPrevious();
-                ReturnToEventLoop();
-            }
+            const bool found = TimeFirstSearches(state, window, pattern, c.down, expected);
             if (found != expected || (found && window.editor->textCursor().selectedText() != pattern))
                 state.SkipWithError("the binding found another place than the routine");
         });
@@ -557,47 +652,122 @@ void RegisterRun(TTextBench& bench) {
     // match: what Qt itself costs for showing a match.
     const std::string widget = "Run/bare widget/" + bench.kind.name;
     Register(widget, n, [&bench](benchmark::State& state) {
-        QPlainTextEdit& edit = Use(bench).Bare();
-        const QString pattern = QString::fromLatin1(RunMark.c_str());
-        TimeWarm(
-            state,
-            [&] {
-                edit.moveCursor(QTextCursor::Start);
-                Settle();
-            },
-            [&] {
-                for (int i = 0; i < RunLength; ++i) {
-                    edit.find(pattern, QTextDocument::FindCaseSensitively);
-                    ReturnToEventLoop();
-                }
-            });
+        TimeWidgetFinds(state, Use(bench).Bare(), QString::fromLatin1(RunMark.c_str()),
+                        QTextDocument::FindCaseSensitively, RunLength);
     });
     AddRow("1,000 searches down (bare: the widget's own find, selecting and scrolling)", bench, ours, widget);
 
     const std::string binding = "Run/binding/" + bench.kind.name;
     Register(binding, n, [&bench](benchmark::State& state) {
-        TBindingWindow& window = Use(bench).Binding();
-        bool allFound = true;
-        TimeWarm(
-            state,
-            [&] {
-                window.search->setFindText(Decode(RunMark));
-                window.editor->moveCursor(QTextCursor::Start);
-                Settle();
-            },
-            [&] {
-                for (int i = 0; i < RunLength; ++i) {
-                    allFound = window.search->findNext() && allFound;
-                    ReturnToEventLoop();
-                }
-            });
-        if (!allFound)
+        if (!TimeBindingRun(state, Use(bench).Binding(), Decode(RunMark)))
             state.SkipWithError("the binding missed an occurrence");
     });
     AddRow(
         "binding, 1,000 searches down, an occurrence every 4 lines (bare: the widget's own find, selecting "
         "and scrolling)",
         bench, binding, widget);
+}
+
+// ---- UTF-8 next to code page 932 ------------------------------------------
+
+// Makes UTF-8 the code page for the lifetime of a benchmark on the UTF-8
+// twin; what that left waiting is delivered before code page 932 comes back,
+// so that no event reaches the UTF-8 binding in another code page.
+class TUtf8Scope {
+public:
+    TUtf8Scope() = default;
+    ~TUtf8Scope() { Settle(); }
+    TUtf8Scope(const TUtf8Scope&) = delete;
+    TUtf8Scope& operator=(const TUtf8Scope&) = delete;
+
+private:
+    TCodePageGuard FGuard{TCodePage::Utf8};
+};
+
+// Ignoring case, in each code page: a pattern in small letters finds the
+// mark near the end, planted in capitals, on texts of the same size.
+void RegisterUtf8(TTextBench& bench) {
+    const std::string cp932Pattern = "#end#";
+    const std::string utf8Pattern = Utf8Of(u8"#énd#");
+    const int n = std::max(5, IterationsFor(bench.kind, 20));
+    const std::string& name = bench.kind.name;
+
+    const auto routine = [&bench](const std::string& pattern, bool utf8) {
+        return [&bench, pattern, utf8](benchmark::State& state) {
+            std::optional<TUtf8Scope> scope;
+            if (utf8)
+                scope.emplace();
+            const std::string& text = utf8 ? bench.utf8Text : bench.text;
+            int32_t at = StrSearchFrom(pattern, text, 1, false);
+            for (auto _ : state)
+                benchmark::DoNotOptimize(at = StrSearchFrom(pattern, text, 1, false));
+            if (at - 1 != static_cast<int32_t>(text.rfind(utf8 ? Utf8EndMark : EndMark)))
+                state.SkipWithError("the routine found another place");
+        };
+    };
+    const std::string routine932 = "Folded/routine/code page 932/" + name;
+    const std::string routineUtf8 = "Folded/routine/UTF-8/" + name;
+    Register(routine932, n, routine(cp932Pattern, false));
+    Register(routineUtf8, n, routine(utf8Pattern, true));
+
+    const std::string widget = "Folded/bare widget/UTF-8/" + name;
+    Register(widget, n, [&bench, utf8Pattern](benchmark::State& state) {
+        QPlainTextEdit& edit = *Use(bench).utf8Bare;
+        const bool found = TimeWidgetFinds(state, edit, DecodeUtf8(utf8Pattern), {}, 1);
+        if (!found || edit.textCursor().selectedText() != DecodeUtf8(Utf8EndMark))
+            state.SkipWithError("the widget found another place");
+    });
+
+    const auto binding = [&bench](const std::string& pattern, bool utf8) {
+        return [&bench, pattern, utf8](benchmark::State& state) {
+            // The windows open in code page 932, before the scope.
+            TTextBench& open = Use(bench);
+            std::optional<TUtf8Scope> scope;
+            if (utf8)
+                scope.emplace();
+            TBindingWindow& window = utf8 ? *open.utf8Binding : open.Binding();
+            window.search->setMatchCase(false);
+            const bool found =
+                TimeFirstSearches(state, window, utf8 ? DecodeUtf8(pattern) : Decode(pattern), true, true);
+            const QString mark = utf8 ? DecodeUtf8(Utf8EndMark) : Decode(EndMark);
+            if (!found || window.editor->textCursor().selectedText() != mark)
+                state.SkipWithError("the binding found another place than the routine");
+            window.search->setMatchCase(true);
+        };
+    };
+    const std::string binding932 = "Folded/binding first/code page 932/" + name;
+    const std::string bindingUtf8 = "Folded/binding first/UTF-8/" + name;
+    Register(binding932, n, binding(cp932Pattern, false));
+    Register(bindingUtf8, n, binding(utf8Pattern, true));
+
+    const std::string path = "search ignoring case down to a match near the end, UTF-8";
+    AddRow(path + " (bare: the same in code page 932)", bench, routineUtf8, routine932);
+    AddRow(path + " (bare: the widget's own find ignoring case, selecting and scrolling)", bench, routineUtf8,
+           widget);
+    const std::string first =
+        "binding, first search ignoring case in a text new to it, UTF-8: down to a match near "
+        "the end";
+    AddRow(first + " (bare: the same in code page 932)", bench, bindingUtf8, binding932);
+    AddRow(first + " (bare: the widget's own find ignoring case, selecting and scrolling)", bench,
+           bindingUtf8, widget);
+
+    // The run of 1,000 in UTF-8, as the rows of code page 932 run it.
+    const int runs = IterationsFor(bench.kind, 8);
+    const std::string runBinding = "Run/binding/UTF-8/" + name;
+    const std::string runWidget = "Run/bare widget/UTF-8/" + name;
+    Register(runBinding, runs, [&bench](benchmark::State& state) {
+        TBindingWindow& window = *Use(bench).utf8Binding;
+        const TUtf8Scope scope;
+        if (!TimeBindingRun(state, window, DecodeUtf8(RunMark)))
+            state.SkipWithError("the binding missed an occurrence");
+    });
+    Register(runWidget, runs, [&bench](benchmark::State& state) {
+        TimeWidgetFinds(state, *Use(bench).utf8Bare, DecodeUtf8(RunMark), QTextDocument::FindCaseSensitively,
+                        RunLength);
+    });
+    AddRow("binding, 1,000 searches down in UTF-8, an occurrence every 4 lines (bare: the widget's own find, "
+           "selecting and scrolling)",
+           bench, runBinding, runWidget);
 }
 
 struct TReplaceCase {
@@ -930,6 +1100,10 @@ int main(int argc, char** argv) {
             RegisterRun(*bench);
         RegisterReplaceAll(*bench);
         RegisterCaretPaths(*bench);
+        if (!kind.oneLine && kind.megabytes <= 8) {
+            bench->utf8Text = Generate(kind, Utf8Words());
+            RegisterUtf8(*bench);
+        }
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::ClearRegisteredBenchmarks();
         bench->Close();
