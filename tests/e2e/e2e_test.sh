@@ -3,7 +3,8 @@
 # Readme.txt and Find.txt, on a private Xvfb display with openbox, driven by
 # xdotool as a person would drive it. Checks the window caption after each
 # step and Find.txt after the window is closed through the window manager,
-# and after a SIGTERM.
+# and after a SIGTERM; then the same in UTF-8 (--code-page=utf-8), and the
+# arguments the program refuses.
 #
 # Usage: e2e_test.sh PATH/TO/searchdialogs
 set -euo pipefail
@@ -154,5 +155,70 @@ dialog=$(open_dialog $((2 * button_find_dialog[0])) $((2 * button_find_dialog[1]
 wait_until 5 frame_on_screen "$dialog" || fail "the find dialog runs off the screen at scale 2"
 wmctrl -i -c "$main"
 expect_exit "at scale 2"
+
+# ---- 5: in UTF-8 a search that ignores case finds "crème" for "CRÈME", at
+#         its column in bytes; the history is written back as UTF-8 --------
+
+printf 'brûlée crème\n' >"$work/app/Readme.txt"
+printf 'café\r\n' >"$work/app/Find.txt"
+start_program --code-page=utf-8
+expect_caption "$plain"
+dialog=$(open_dialog "${button_find_dialog[@]}" '^検索$')
+click "$dialog" "${find_case_check[@]}"
+click "$dialog" "${find_add_check[@]}"
+# xdotool types "È" as "è": it lends the keysym a spare key, whose first
+# level is the small letter, so Shift gives the capital. It takes the key
+# back after the delay, which leaves the program time to read the new
+# keymap first.
+replace_text "$dialog" "${find_combo[@]}" "CR"
+xdotool key --delay 300 --clearmodifiers shift+Egrave
+xdotool type --delay 20 "ME"
+click "$dialog" "${find_next[@]}"
+expect_caption "$plain --- 1 行 10 列目に見つかりました。"
+wmctrl -i -c "$main"
+expect_exit "in UTF-8"
+expected=$(printf 'CRÈME\r\ncafé\r\n' | od -An -tx1)
+actual=$(od -An -tx1 "$work/app/Find.txt")
+[ "$actual" = "$expected" ] || fail "Find.txt in UTF-8:$actual"
+
+# ---- 6: bytes that form no UTF-8 character (0x80, 0xFF, 検 cut after two
+#         bytes) stay as they are: a replace beside them leaves each one
+#         byte, and picked into the find dialog they reach Find.txt --------
+
+printf 'x\200\377\346\227 fin\nfin\n' >"$work/app/Readme.txt"
+printf 'one\r\n' >"$work/app/Find.txt"
+start_program --code-page=utf-8
+replace=$(open_dialog "${button_replace_dialog[@]}" '^置換$')
+replace_text "$replace" "${find_combo[@]}" "fin"
+replace_text "$replace" "${replace_replace_combo[@]}" "end"
+click "$replace" "${replace_all[@]}"
+expect_caption "$plain --- 2 個置換しました。"
+# The caret to the text's start, where the find dialog picks its word.
+click "$main" "${memo_text[@]}"
+xdotool key --clearmodifiers ctrl+Home
+dialog=$(open_dialog "${button_find_dialog[@]}" '^検索$')
+click "$dialog" "${find_add_check[@]}"
+click "$dialog" "${find_next[@]}"
+expect_caption "$plain --- 1 行 1 列目に見つかりました。"
+replace_text "$dialog" "${find_combo[@]}" "end"
+click "$dialog" "${find_next[@]}"
+expect_caption "$plain --- 1 行 7 列目に見つかりました。"
+wmctrl -i -c "$main"
+expect_exit "after the stray bytes"
+expected=$(printf 'end\r\nx\200\377\346\227\r\none\r\n' | od -An -tx1)
+actual=$(od -An -tx1 "$work/app/Find.txt")
+[ "$actual" = "$expected" ] || fail "Find.txt after the stray bytes:$actual"
+
+# ---- 7: an argument the program does not know: a message and status 2,
+#         and no window ------------------------------------------------------
+
+for argument in --code-page=bogus --bogus; do
+    status=0
+    "$program" "$argument" >/dev/null 2>"$work/stderr" || status=$?
+    [ "$status" -eq 2 ] || fail "$argument: status $status"
+    grep -q "^searchdialogs: unknown .*bogus.*; usage: " "$work/stderr" ||
+        fail "$argument: $(cat "$work/stderr")"
+done
+[ -z "$(window_named "$main_name")" ] || fail "a window opened for an unknown argument"
 
 echo "e2e: all flows passed"

@@ -60,9 +60,9 @@ cp "$program" "$work/app/searchdialogs"
 
 program_pid=
 main=
-# start_program: starts the program and waits for its main window.
+# start_program [ARGUMENT...]: starts the program and waits for its main window.
 start_program() {
-    (cd "$work/app" && exec ./searchdialogs) &
+    (cd "$work/app" && exec ./searchdialogs "$@") &
     program_pid=$!
     pids+=("$program_pid")
     wait_until 20 xdotool search --onlyvisible --name "$main_name" || fail "no main window"
@@ -90,7 +90,9 @@ button_find_dialog=(44 20)
 button_replace_dialog=(45 52)
 button_up=(136 20)
 button_down=(136 52)
+memo_text=(300 200)
 find_combo=(230 18)
+find_case_check=(16 44)
 find_add_check=(16 88)
 find_next=(346 50)
 find_cancel=(346 82)
