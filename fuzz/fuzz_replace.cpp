@@ -1,4 +1,5 @@
 // StrReplaceAll against the naive reference.
+#include "codepage/CodePage_p.h"
 #include "fuzz/FuzzCheck.h"
 #include "tests/text/NaiveReference.h"
 #include "text/ToolBox.h"
@@ -15,6 +16,8 @@ constexpr size_t MaxReplacementLength = 16;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
     const bool matchCase = input.ConsumeBool();
+    // Either code page: ignoring case, UTF-8 reads around each byte.
+    const TCodePageGuard page(input.ConsumeBool() ? TCodePage::Utf8 : TCodePage::Cp932);
     const std::string pattern = input.ConsumeRandomLengthString(MaxPatternLength);
     const std::string replacement = input.ConsumeRandomLengthString(MaxReplacementLength);
     const std::string target = input.ConsumeRemainingBytesAsString();

@@ -1,5 +1,6 @@
 // StrSearch, StrSearchBack, StrSearchFrom and StrSearchBackFrom against the
 // naive reference.
+#include "codepage/CodePage_p.h"
 #include "fuzz/FuzzCheck.h"
 #include "tests/text/NaiveReference.h"
 #include "text/ToolBox.h"
@@ -26,6 +27,8 @@ void CheckPositioned(const std::string& pattern, const std::string& text, int32_
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
     const bool matchCase = input.ConsumeBool();
+    // Either code page: ignoring case, UTF-8 reads around each byte.
+    const TCodePageGuard page(input.ConsumeBool() ? TCodePage::Utf8 : TCodePage::Cp932);
     const int32_t position = input.ConsumeIntegral<int32_t>();
     const std::string pattern = input.ConsumeRandomLengthString(MaxPatternLength);
     // Exactly as long as the input, so that a read past its end is caught.

@@ -1,13 +1,19 @@
 #include "text/ToolBox.h"
 
+#include "codepage/CaseFolding_p.h"
+#include "codepage/CharacterStart_p.h"
 #include "codepage/CodePage.h"
+#include "codepage/Utf8_p.h"
 #include "text/ToolBox_p.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -19,7 +25,13 @@ namespace sd {
 // Both searches compare from one end of the pattern and skip by the byte that
 // ended the comparison, in the manner of Boyer-Moore-Horspool, but find each
 // skip by scanning the pattern instead of building a table: nothing is
-// allocated besides the upper-cased pattern when case is ignored.
+// allocated besides the folded pattern when case is ignored.
+//
+// Ignoring case, the comparison reads the text folded as CaseFolded folds it,
+// byte by byte where it stands: in code page 932 a byte alone tells its
+// folding, in UTF-8 the character around it does. That character is the one
+// of the caller's whole text, also where a positioned search looks at a
+// piece of it, so that a byte compares the same whichever routine reads it.
 //
 // That skipping is quadratic at worst: a periodic pattern (b a…a forwards,
 // a…a b backwards, in a text of a) compares nearly the whole pattern at every
@@ -40,13 +52,108 @@ std::atomic<uint64_t> LinearFinishes{0};
 
 using TByte = unsigned char;
 
-// How text bytes are read.
-struct TExactBytes {
-    static TByte Read(TByte b) { return b; }
+// How the comparison reads the text: t[i] with case matched is the byte
+// itself (a plain pointer); ignoring case, one of these.
+
+// Code page 932: 'a'..'z' as 'A'..'Z', wherever they stand.
+struct TUpperCasedBytes {
+    const TByte* T;
+    TByte operator[](int64_t i) const { return static_cast<TByte>(UpCase(static_cast<char>(T[i]))); }
 };
 
-struct TFoldedBytes {
-    static TByte Read(TByte b) { return static_cast<TByte>(UpCase(static_cast<char>(b))); }
+constexpr TByte Utf8LeadOf(char32_t c) {
+    return static_cast<TByte>(c < 0x800 ? 0xC0 | c >> 6 : c < 0x10000 ? 0xE0 | c >> 12 : 0xF0 | c >> 18);
+}
+
+// The first bytes of the characters above ASCII that folding changes or
+// yields: the bytes of any other character stay as they are, which spares
+// most of a Japanese text the look-up.
+constexpr std::array<bool, 256> FoldingLeads = [] {
+    std::array<bool, 256> leads{};
+    for (const casefolding::TFoldPair& pair : casefolding::FoldPairs) {
+        if (pair.Character >= 0x80) {
+            leads[Utf8LeadOf(pair.Character)] = true;
+            leads[Utf8LeadOf(pair.Folded)] = true;
+        }
+    }
+    return leads;
+}();
+
+// Each byte folded as a character of its own would be: an ASCII capital as
+// its small letter, every other byte as it is.
+constexpr std::array<TByte, 256> OwnFolds = [] {
+    std::array<TByte, 256> folds{};
+    for (unsigned b = 0; b < 256; ++b)
+        folds[b] = static_cast<TByte>(b);
+    for (const casefolding::TFoldPair& pair : casefolding::FoldPairs)
+        if (pair.Character < 0x80)
+            folds[pair.Character] = static_cast<TByte>(pair.Folded);
+    return folds;
+}();
+
+// The byte at at as it stands in the folded form of the character that
+// begins at first, whose first byte is a folding lead; end ends the text.
+TByte FoldedUtf8Byte(const TByte* at, const TByte* first, const TByte* end) {
+    const std::string_view bytes(reinterpret_cast<const char*>(first), static_cast<size_t>(end - first));
+    const size_t length = TUtf8Rule::SequenceLength(bytes, 0);
+    // A byte that forms no character stays, as does one that the sequence
+    // before it does not reach.
+    if (length == 1 || first + length <= at)
+        return *at;
+    const char32_t c = utf8::CodePointAt(bytes, 0, length);
+    const char32_t folded = casefolding::Folded(c);
+    if (folded == c)
+        return *at;
+    std::string form;
+    utf8::AppendCodePoint(form, folded);
+    return static_cast<TByte>(form[static_cast<size_t>(at - first)]);
+}
+
+// UTF-8, for a pattern of whole characters none of which begins with a
+// folding lead (see TFinder): each byte as folded on its own.
+struct TOwnFoldedBytes {
+    const TByte* T;
+    TByte operator[](int64_t i) const { return OwnFolds[T[i]]; }
+};
+
+// UTF-8: each byte as it stands in its character's simple case folding, the
+// character being the one of the whole text [Begin, End) that T points into.
+struct TFoldedUtf8Bytes {
+    const TByte* T;
+    const TByte* Begin;
+    const TByte* End;
+
+    TByte operator[](int64_t i) const {
+        const TByte* at = T + i;
+        // A character begins at the nearest byte that is no continuation
+        // byte, at most three bytes back. Found without a branch from the
+        // four bytes that end at at, since in Japanese text the kinds of
+        // byte alternate too irregularly for a branch to guess them.
+        if (at - Begin < 3) [[unlikely]]
+            return NearTheStart(at);
+        const uint32_t four =
+            uint32_t{at[-3]} | uint32_t{at[-2]} << 8 | uint32_t{at[-1]} << 16 | uint32_t{at[0]} << 24;
+        // A byte of this is zero where a continuation byte stands.
+        const uint32_t starts = (four & 0xC0C0C0C0u) ^ 0x80808080u;
+        if (starts == 0) [[unlikely]]
+            return *at;
+        const int back = std::countl_zero(starts) / 8;
+        // Most characters begin with a byte that no folding character does.
+        if (!FoldingLeads[at[-back]]) [[likely]]
+            return OwnFolds[*at];
+        return FoldedUtf8Byte(at, at - back, End);
+    }
+
+private:
+    TByte NearTheStart(const TByte* at) const {
+        const TByte* first = at;
+        while (TUtf8Rule::IsContinuation(*first)) {
+            if (first == Begin)
+                return *at;
+            --first;
+        }
+        return FoldingLeads[*first] ? FoldedUtf8Byte(at, first, End) : OwnFolds[*at];
+    }
 };
 
 // Up to this pattern length a search scans the pattern with a plain loop:
@@ -146,23 +253,22 @@ private:
         return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, needle)));
     }
     // The bits of a chunk's first k bytes (k clamped to 0..16).
-    static uint32_t Below(int64_t k) {
-        return k >= 16 ? 0xFFFFu : k <= 0 ? 0u : (1u << k) - 1;
-    }
+    static uint32_t Below(int64_t k) { return k >= 16 ? 0xFFFFu : k <= 0 ? 0u : (1u << k) - 1; }
 
     alignas(16) TByte FBytes[Longest] = {};
 };
 #endif
 
-// The pattern as the comparison sees it: upper-cased once when case is
-// ignored, the caller's bytes otherwise.
+// The pattern as the comparison sees it: folded once when case is ignored,
+// the caller's bytes otherwise.
 class TSearchPattern {
 public:
     TSearchPattern(const std::string& pattern, bool matchCase)
-        : FFolded(matchCase ? std::string() : UpperCase(pattern)), FBytes(matchCase ? pattern : FFolded) {}
+        : FFolded(matchCase ? std::string() : CaseFolded(pattern)), FBytes(matchCase ? pattern : FFolded) {}
     TSearchPattern(const TSearchPattern&) = delete;
     TSearchPattern& operator=(const TSearchPattern&) = delete;
 
+    std::string_view Bytes() const { return FBytes; }
     const TByte* Data() const { return reinterpret_cast<const TByte*>(FBytes.data()); }
     int64_t Size() const { return static_cast<int64_t>(FBytes.size()); }
 
@@ -184,7 +290,7 @@ struct TStop {
 // Each comparison that reaches beyond the last byte is charged to allowance
 // when Counted; the skips without one are paid for by the distance they move.
 template <class Bytes, class Scan, bool Counted>
-TStop SearchForward(const TByte* p, int64_t m, const TByte* t, int64_t n, int64_t& allowance) {
+TStop SearchForward(const TByte* p, int64_t m, Bytes t, int64_t n, int64_t& allowance) {
     const Scan scan(p, m);
     // Counted in a local: the caller's, reachable through the text's bytes
     // as far as the compiler knows, would be stored at every step.
@@ -192,7 +298,7 @@ TStop SearchForward(const TByte* p, int64_t m, const TByte* t, int64_t n, int64_
     const TByte last = p[m - 1];
     int64_t e = m - 1; // text index under the pattern's last byte
     while (e < n) {
-        const TByte b = Bytes::Read(t[e]);
+        const TByte b = t[e];
         if (b != last) {
             // Align the rightmost b of p[0, m - 1) under e, or move past it.
             e += m - 1 - scan.LastIndexOf(m - 1, b);
@@ -200,7 +306,7 @@ TStop SearchForward(const TByte* p, int64_t m, const TByte* t, int64_t n, int64_
         }
         int64_t i = e - 1;
         int64_t j = m - 2;
-        while (j >= 0 && Bytes::Read(t[i]) == p[j]) {
+        while (j >= 0 && t[i] == p[j]) {
             --i;
             --j;
         }
@@ -217,7 +323,7 @@ TStop SearchForward(const TByte* p, int64_t m, const TByte* t, int64_t n, int64_
         }
         // Align the rightmost occurrence in the whole pattern of the byte
         // that broke the comparison under i, but always move on.
-        const int64_t next = i + (m - 1 - scan.LastIndexOf(m, Bytes::Read(t[i])));
+        const int64_t next = i + (m - 1 - scan.LastIndexOf(m, t[i]));
         e = next > e ? next : e + 1;
     }
     allowance = left;
@@ -227,13 +333,13 @@ TStop SearchForward(const TByte* p, int64_t m, const TByte* t, int64_t n, int64_
 // 0-based start of the last occurrence of p[0, m) in t[0, n), or -1: the
 // mirror image of SearchForward.
 template <class Bytes, class Scan, bool Counted>
-TStop SearchBackward(const TByte* p, int64_t m, const TByte* t, int64_t n, int64_t& allowance) {
+TStop SearchBackward(const TByte* p, int64_t m, Bytes t, int64_t n, int64_t& allowance) {
     const Scan scan(p, m);
     int64_t left = allowance;
     const TByte first = p[0];
     int64_t s = n - m; // candidate start
     while (s >= 0) {
-        const TByte b = Bytes::Read(t[s]);
+        const TByte b = t[s];
         if (b != first) {
             // Align the leftmost b of p[1, m) over s, or move past it.
             const int64_t hit = scan.FirstIndexOf(1, m - 1, b);
@@ -242,7 +348,7 @@ TStop SearchBackward(const TByte* p, int64_t m, const TByte* t, int64_t n, int64
         }
         int64_t i = s + 1;
         int64_t j = 1;
-        while (j < m && Bytes::Read(t[i]) == p[j]) {
+        while (j < m && t[i] == p[j]) {
             ++i;
             ++j;
         }
@@ -257,7 +363,7 @@ TStop SearchBackward(const TByte* p, int64_t m, const TByte* t, int64_t n, int64
                 return {s, false};
             }
         }
-        const int64_t hit = scan.FirstIndexOf(0, m, Bytes::Read(t[i]));
+        const int64_t hit = scan.FirstIndexOf(0, m, t[i]);
         const int64_t next = i - (hit >= 0 ? hit : m);
         s = next < s ? next : s - 1;
     }
@@ -266,13 +372,13 @@ TStop SearchBackward(const TByte* p, int64_t m, const TByte* t, int64_t n, int64
 }
 
 template <class Bytes, class Scan, bool Counted>
-TStop Search(const TByte* p, int64_t m, const TByte* t, int64_t n, bool forward, int64_t& allowance) {
+TStop Search(const TByte* p, int64_t m, Bytes t, int64_t n, bool forward, int64_t& allowance) {
     return forward ? SearchForward<Bytes, Scan, Counted>(p, m, t, n, allowance)
                    : SearchBackward<Bytes, Scan, Counted>(p, m, t, n, allowance);
 }
 
 template <class Bytes, bool Counted>
-TStop Search(const TByte* p, int64_t m, const TByte* t, int64_t n, bool forward, int64_t& allowance) {
+TStop Search(const TByte* p, int64_t m, Bytes t, int64_t n, bool forward, int64_t& allowance) {
     if (m <= LongestLoopScan)
         return Search<Bytes, TLoopScan, Counted>(p, m, t, n, forward, allowance);
 #if defined(__SSE2__)
@@ -283,8 +389,7 @@ TStop Search(const TByte* p, int64_t m, const TByte* t, int64_t n, bool forward,
 }
 
 template <class Bytes>
-TStop Search(const TByte* p, int64_t m, const TByte* t, int64_t n, bool forward, int64_t& allowance,
-             bool counted) {
+TStop Search(const TByte* p, int64_t m, Bytes t, int64_t n, bool forward, int64_t& allowance, bool counted) {
     return counted ? Search<Bytes, true>(p, m, t, n, forward, allowance)
                    : Search<Bytes, false>(p, m, t, n, forward, allowance);
 }
@@ -307,11 +412,10 @@ std::vector<int64_t> Borders(const TByte* p, int64_t m) {
 // Knuth-Morris-Pratt, at most 2n comparisons: the 0-based start of the first
 // occurrence of p[0, m) in t[0, n) that begins at or after from, or -1.
 template <class Bytes>
-int64_t LinearForward(const TByte* p, int64_t m, const int64_t* borders, const TByte* t, int64_t n,
-                      int64_t from) {
+int64_t LinearForward(const TByte* p, int64_t m, const int64_t* borders, Bytes t, int64_t n, int64_t from) {
     int64_t k = 0; // bytes of p matched, ending before i
     for (int64_t i = from; i < n; ++i) {
-        const TByte b = Bytes::Read(t[i]);
+        const TByte b = t[i];
         while (k > 0 && p[k] != b)
             k = borders[k - 1];
         if (p[k] == b && ++k == m)
@@ -324,11 +428,10 @@ int64_t LinearForward(const TByte* p, int64_t m, const int64_t* borders, const T
 // from + m - 1 (at most n - 1) down: the 0-based start of the last occurrence
 // that begins at or before from, or -1.
 template <class Bytes>
-int64_t LinearBackward(const TByte* reversed, int64_t m, const int64_t* borders, const TByte* t,
-                       int64_t from) {
+int64_t LinearBackward(const TByte* reversed, int64_t m, const int64_t* borders, Bytes t, int64_t from) {
     int64_t k = 0; // bytes of the pattern's end matched, starting after i
     for (int64_t i = from + m - 1; i >= 0; --i) {
-        const TByte b = Bytes::Read(t[i]);
+        const TByte b = t[i];
         while (k > 0 && reversed[k] != b)
             k = borders[k - 1];
         if (reversed[k] == b && ++k == m)
@@ -337,12 +440,36 @@ int64_t LinearBackward(const TByte* reversed, int64_t m, const int64_t* borders,
     return -1;
 }
 
+// Whether a folded UTF-8 pattern is whole characters, each ASCII or
+// beginning with a byte that no character that folding changes or yields
+// begins with. Such a pattern occurs in the folded text exactly where it
+// occurs in the text with each byte folded on its own: its first byte
+// begins a character and its characters are whole, so an occurrence in
+// either covers whole characters of the text, and these fold to the
+// pattern's only if they are its own (or, in ASCII, their other case).
+bool FoldsBytewise(std::string_view pattern) {
+    for (size_t i = 0; i < pattern.size();) {
+        const size_t length = TUtf8Rule::SequenceLength(pattern, i);
+        const auto first = static_cast<TByte>(pattern[i]);
+        if (first >= 0x80 && (length == 1 || FoldingLeads[first]))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// How the text is read: as it is, or folded in one of these ways.
+enum class TReading : uint8_t { Exact, UpperCased, OwnFolded, Utf8Folded };
+
 // Finds the pattern in one call's text, or in successive parts of it (replace
-// all), within one allowance of comparisons for the whole call.
+// all), within one allowance of comparisons for the whole call. text is the
+// caller's whole text: every part searched lies in it, and ignoring case in
+// UTF-8 a byte at a part's edge folds as the character it belongs to there.
 class TFinder {
 public:
-    TFinder(const std::string& pattern, bool matchCase, size_t callTextSize)
-        : FPattern(pattern, matchCase), FMatchCase(matchCase) {
+    TFinder(const std::string& pattern, bool matchCase, std::string_view text, size_t callTextSize)
+        : FPattern(pattern, matchCase), FReading(ReadingFor(matchCase, FPattern)),
+          FBegin(reinterpret_cast<const TByte*>(text.data())), FEnd(FBegin + text.size()) {
         const int64_t perByte = ComparisonsPerByte.load(std::memory_order_relaxed);
         // Each window compares at most m bytes, and the windows of all the
         // call's searches begin at different places: a pattern no longer
@@ -355,24 +482,25 @@ public:
                          : perByte * bytes;
     }
 
-    // 0-based start of the first (forward) or last occurrence in text, or -1.
-    int64_t Find(std::string_view text, bool forward) {
+    // 0-based start of the first (forward) or last occurrence in part, a
+    // piece of the text, or -1.
+    int64_t Find(std::string_view part, bool forward) {
         const int64_t m = FPattern.Size();
-        const int64_t n = static_cast<int64_t>(text.size());
+        const int64_t n = static_cast<int64_t>(part.size());
         if (m == 0 || n == 0 || m > n)
             return -1;
-        const auto* t = reinterpret_cast<const TByte*>(text.data());
+        const auto* t = reinterpret_cast<const TByte*>(part.data());
         // A one-byte exact pattern compares each text byte in turn and always
         // skips by one: exactly what memchr and memrchr do, only faster.
-        if (m == 1 && FMatchCase)
+        if (m == 1 && FReading == TReading::Exact)
             return forward ? TCallScan(t, n).FirstIndexOf(0, n, FPattern.Data()[0])
                            : TCallScan(t, n).LastIndexOf(n, FPattern.Data()[0]);
         // Once spent, the allowance stays spent for the rest of the call.
         if (FAllowance < 0)
             return FindLinear(t, n, forward, forward ? 0 : n - m);
-        const TStop stop =
-            FMatchCase ? Search<TExactBytes>(FPattern.Data(), m, t, n, forward, FAllowance, FCounted)
-                       : Search<TFoldedBytes>(FPattern.Data(), m, t, n, forward, FAllowance, FCounted);
+        const TStop stop = Reading(t, [&](auto bytes) {
+            return Search(FPattern.Data(), m, bytes, n, forward, FAllowance, FCounted);
+        });
         if (stop.Done)
             return stop.Index;
         LinearFinishes.fetch_add(1, std::memory_order_relaxed);
@@ -380,27 +508,53 @@ public:
     }
 
 private:
+    // Calls search with the text bytes from t on as the comparison reads them.
+    template <class TSearch>
+    std::invoke_result_t<TSearch, const TByte*> Reading(const TByte* t, TSearch search) const {
+        switch (FReading) {
+        case TReading::Exact:
+            break;
+        case TReading::UpperCased:
+            return search(TUpperCasedBytes{t});
+        case TReading::OwnFolded:
+            return search(TOwnFoldedBytes{t});
+        case TReading::Utf8Folded:
+            return search(TFoldedUtf8Bytes{t, FBegin, FEnd});
+        }
+        return search(t);
+    }
+
+    static TReading ReadingFor(bool matchCase, const TSearchPattern& pattern) {
+        if (matchCase)
+            return TReading::Exact;
+        if (SystemCodePage() != TCodePage::Utf8)
+            return TReading::UpperCased;
+        return FoldsBytewise(pattern.Bytes()) ? TReading::OwnFolded : TReading::Utf8Folded;
+    }
+
     int64_t FindLinear(const TByte* t, int64_t n, bool forward, int64_t from) {
         const int64_t m = FPattern.Size();
         if (forward) {
             if (FForwardBorders.empty())
                 FForwardBorders = Borders(FPattern.Data(), m);
-            return FMatchCase
-                       ? LinearForward<TExactBytes>(FPattern.Data(), m, FForwardBorders.data(), t, n, from)
-                       : LinearForward<TFoldedBytes>(FPattern.Data(), m, FForwardBorders.data(), t, n, from);
+            return Reading(t, [&](auto bytes) {
+                return LinearForward(FPattern.Data(), m, FForwardBorders.data(), bytes, n, from);
+            });
         }
         if (FBackwardBorders.empty()) {
             FReversed.assign(FPattern.Data(), FPattern.Data() + m);
             std::reverse(FReversed.begin(), FReversed.end());
             FBackwardBorders = Borders(FReversed.data(), m);
         }
-        return FMatchCase
-                   ? LinearBackward<TExactBytes>(FReversed.data(), m, FBackwardBorders.data(), t, from)
-                   : LinearBackward<TFoldedBytes>(FReversed.data(), m, FBackwardBorders.data(), t, from);
+        return Reading(t, [&](auto bytes) {
+            return LinearBackward(FReversed.data(), m, FBackwardBorders.data(), bytes, from);
+        });
     }
 
     const TSearchPattern FPattern;
-    const bool FMatchCase;
+    const TReading FReading;
+    const TByte* const FBegin;
+    const TByte* const FEnd;
     int64_t FAllowance = 0;
     bool FCounted = true;
     std::vector<int64_t> FForwardBorders;
@@ -429,13 +583,13 @@ uint64_t LinearFinishCount() {
 int32_t StrSearch(const std::string& pattern, const std::string& text, bool MatchCase) {
     if (pattern.empty() || text.empty() || pattern.size() > text.size())
         return 0;
-    return ToPosition(TFinder(pattern, MatchCase, text.size()).Find(text, true));
+    return ToPosition(TFinder(pattern, MatchCase, text, text.size()).Find(text, true));
 }
 
 int32_t StrSearchBack(const std::string& pattern, const std::string& text, bool MatchCase) {
     if (pattern.empty() || text.empty() || pattern.size() > text.size())
         return 0;
-    return ToPosition(TFinder(pattern, MatchCase, text.size()).Find(text, false));
+    return ToPosition(TFinder(pattern, MatchCase, text, text.size()).Find(text, false));
 }
 
 int32_t StrSearchFrom(const std::string& pattern, const std::string& text, int32_t start, bool MatchCase) {
@@ -445,7 +599,7 @@ int32_t StrSearchFrom(const std::string& pattern, const std::string& text, int32
         return 0;
     // The tail from start on, searched in place.
     const std::string_view tail = std::string_view(text).substr(static_cast<size_t>(start - 1));
-    const int64_t hit = TFinder(pattern, MatchCase, tail.size()).Find(tail, true);
+    const int64_t hit = TFinder(pattern, MatchCase, text, tail.size()).Find(tail, true);
     return hit < 0 ? 0 : static_cast<int32_t>(hit + start);
 }
 
@@ -457,7 +611,7 @@ int32_t StrSearchBackFrom(const std::string& pattern, const std::string& text, i
         return 0;
     // The head up to the last byte of an occurrence that begins at limit.
     const std::string_view head = std::string_view(text).substr(0, static_cast<size_t>(limit + m - 1));
-    return ToPosition(TFinder(pattern, MatchCase, head.size()).Find(head, false));
+    return ToPosition(TFinder(pattern, MatchCase, text, head.size()).Find(head, false));
 }
 
 int32_t StrReplaceAll(std::string& target, const std::string& pattern, const std::string& replacement,
@@ -467,7 +621,7 @@ int32_t StrReplaceAll(std::string& target, const std::string& pattern, const std
     const std::string_view source(target);
     // One allowance for all the searches: each alone could stay within its
     // own and still, hit after hit, add up to n·m.
-    TFinder finder(pattern, MatchCase, source.size());
+    TFinder finder(pattern, MatchCase, source, source.size());
     const size_t m = pattern.size();
     std::string result;
     int32_t count = 0;

@@ -1,7 +1,12 @@
-// Byte-oriented pattern search on code page 932 text. Positions are 1-based
-// byte positions; 0 means "not found". MatchCase false folds only the ASCII
-// letters a-z to A-Z, wherever they stand (also inside a double-byte
-// character); the routines know nothing of double-byte characters.
+// Byte-oriented pattern search on text in the system's code page. Positions
+// are 1-based byte positions; 0 means "not found". MatchCase false compares
+// the pattern and the text as CaseFolded (codepage/CodePage.h) folds them:
+// in code page 932 only the ASCII letters a-z as A-Z, wherever they stand
+// (also inside a double-byte character); in UTF-8 each character as its
+// simple case folding where that has as many bytes, a byte of the text
+// folded as part of its character in the caller's whole text, also where a
+// positioned search looks at only part of it. Either way the routines look
+// for bytes, not characters: an occurrence may begin or end inside one.
 #pragma once
 
 #include "text/text_export.h"

@@ -15,14 +15,16 @@ namespace sd {
 
 namespace naive {
 
-inline bool MatchesAt(const std::string& pattern, const std::string& text, int64_t index, bool matchCase) {
-    for (size_t j = 0; j < pattern.size(); ++j) {
-        const char a = text[static_cast<size_t>(index) + j];
-        const char b = pattern[j];
-        if (matchCase ? a != b : UpCase(a) != UpCase(b))
-            return false;
-    }
-    return true;
+// The bytes as a search compares them: with case ignored, folded as the
+// system's code page folds a whole text.
+inline std::string Compared(const std::string& s, bool matchCase) {
+    return matchCase ? s : CaseFolded(s);
+}
+
+// Whether the pattern stands at the 0-based index of the text, both as
+// Compared gives them.
+inline bool MatchesAt(const std::string& pattern, const std::string& text, int64_t index) {
+    return text.compare(static_cast<size_t>(index), pattern.size(), pattern) == 0;
 }
 
 // 1-based start of the first occurrence that begins in [first, last], 0 when
@@ -31,9 +33,10 @@ inline int32_t FirstIn(const std::string& pattern, const std::string& text, int6
                        bool matchCase) {
     if (pattern.empty())
         return 0;
-    for (int64_t s = first; s <= last && s + static_cast<int64_t>(pattern.size()) - 1 <= int64_t(text.size());
-         ++s)
-        if (MatchesAt(pattern, text, s - 1, matchCase))
+    const std::string p = Compared(pattern, matchCase);
+    const std::string t = Compared(text, matchCase);
+    for (int64_t s = first; s <= last && s + static_cast<int64_t>(p.size()) - 1 <= int64_t(t.size()); ++s)
+        if (MatchesAt(p, t, s - 1))
             return static_cast<int32_t>(s);
     return 0;
 }
@@ -42,9 +45,11 @@ inline int32_t LastIn(const std::string& pattern, const std::string& text, int64
                       bool matchCase) {
     if (pattern.empty())
         return 0;
-    const int64_t lastFit = static_cast<int64_t>(text.size()) - static_cast<int64_t>(pattern.size()) + 1;
+    const std::string p = Compared(pattern, matchCase);
+    const std::string t = Compared(text, matchCase);
+    const int64_t lastFit = static_cast<int64_t>(t.size()) - static_cast<int64_t>(p.size()) + 1;
     for (int64_t s = last < lastFit ? last : lastFit; s >= first; --s)
-        if (MatchesAt(pattern, text, s - 1, matchCase))
+        if (MatchesAt(p, t, s - 1))
             return static_cast<int32_t>(s);
     return 0;
 }
@@ -79,11 +84,12 @@ int32_t ReplaceAllWhere(std::string& target, const std::string& pattern, const s
                         bool matchCase, TCounts counts) {
     if (pattern.empty())
         return 0;
+    const std::string p = Compared(pattern, matchCase);
+    const std::string t = Compared(target, matchCase);
     std::string result;
     int32_t count = 0;
     for (size_t i = 0; i < target.size();) {
-        if (i + pattern.size() <= target.size() &&
-            MatchesAt(pattern, target, static_cast<int64_t>(i), matchCase) && counts(i)) {
+        if (i + p.size() <= t.size() && MatchesAt(p, t, static_cast<int64_t>(i)) && counts(i)) {
             result += replacement;
             i += pattern.size();
             ++count;

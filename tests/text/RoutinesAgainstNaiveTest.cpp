@@ -2,6 +2,7 @@
 // from small alphabets, so that matches, partial matches, folding, lead
 // bytes, bad second bytes and NUL bytes all turn up often.
 #include "codepage/CodePage_p.h"
+#include "codepage/SystemText.h"
 #include "tests/text/NaiveReference.h"
 #include "text/DataList.h"
 #include "text/ToolBox.h"
@@ -37,13 +38,22 @@ public:
         return s;
     }
 
-    // Often a piece of the text, with its letter case sometimes flipped, so
-    // that the search has something to find.
-    std::string PatternFor(const std::string& text, const std::string& alphabet) {
+    // Up to maxCount pieces, each drawn from pieces.
+    std::string From(const std::vector<std::string>& pieces, int maxCount) {
+        std::string s;
+        for (int count = Below(maxCount + 1); count > 0; --count)
+            s += pieces[static_cast<size_t>(Below(static_cast<int>(pieces.size())))];
+        return s;
+    }
+
+    // Often a piece of the text shorter than maxCut, with its letter case
+    // sometimes flipped, so that the search has something to find.
+    template <class TAlphabet>
+    std::string PatternFor(const std::string& text, const TAlphabet& alphabet, int maxCut = 8) {
         if (text.empty() || Below(2) == 0)
             return From(alphabet, 6);
         const int start = Below(static_cast<int>(text.size()));
-        std::string piece = text.substr(static_cast<size_t>(start), static_cast<size_t>(Below(8)));
+        std::string piece = text.substr(static_cast<size_t>(start), static_cast<size_t>(Below(maxCut)));
         for (char& c : piece)
             if (Below(4) == 0)
                 c = static_cast<char>(c ^ 0x20);
@@ -202,6 +212,22 @@ std::vector<int32_t> StartsAndLimits(RandomStrings& random, int textLength) {
     return positions;
 }
 
+// Every search routine, from starts and limits that random picks, and
+// replace-all give what the naive reference gives, with case matched and
+// ignored.
+void ExpectRoutinesAgree(const std::string& pattern, const std::string& text, const std::string& replacement,
+                         RandomStrings& random) {
+    for (const bool matchCase : {true, false}) {
+        ASSERT_NO_FATAL_FAILURE(ExpectSearchesAgree(pattern, text, matchCase,
+                                                    StartsAndLimits(random, static_cast<int>(text.size()))));
+        std::string actual = text;
+        std::string expected = text;
+        ASSERT_EQ(StrReplaceAll(actual, pattern, replacement, matchCase),
+                  naive::ReplaceAll(expected, pattern, replacement, matchCase));
+        ASSERT_EQ(actual, expected);
+    }
+}
+
 // Periodic texts and patterns over tiny alphabets (with case pairs and
 // double-byte lead bytes), so that the linear search takes over, from the
 // first window or from one deep in the text, and must give what the naive
@@ -224,16 +250,7 @@ TEST_P(LinearFinish, AgreesWithNaiveOnPeriodicTexts) {
             if (random.Below(2) == 0)
                 pattern[static_cast<size_t>(random.Below(static_cast<int>(pattern.size())))] ^= 0x20;
         }
-        const std::string replacement = random.From(alphabet, 3);
-        for (const bool matchCase : {true, false}) {
-            ASSERT_NO_FATAL_FAILURE(ExpectSearchesAgree(
-                pattern, text, matchCase, StartsAndLimits(random, static_cast<int>(text.size()))));
-            std::string actual = text;
-            std::string expected = text;
-            ASSERT_EQ(StrReplaceAll(actual, pattern, replacement, matchCase),
-                      naive::ReplaceAll(expected, pattern, replacement, matchCase));
-            ASSERT_EQ(actual, expected);
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectRoutinesAgree(pattern, text, random.From(alphabet, 3), random));
     }
     EXPECT_GE(searchinternals::LinearFinishCount() - linearBefore,
               static_cast<uint64_t>(c.minLinearFinishes));
@@ -246,6 +263,58 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TPeriodicCase{0, 40, 8, 2000, 20000}, TPeriodicCase{1, 60, 12, 1500, 10000},
                     TPeriodicCase{2, 200, 30, 1000, 3500},
                     TPeriodicCase{searchinternals::DefaultComparisonsPerByte, 600, 80, 300, 750}));
+
+// In UTF-8, ignoring case reads each byte of the text as part of its
+// character's folding. The texts mix letters whose folding keeps their
+// length (Р D0 A0 and р D1 80 differ in their first byte, and no capital
+// begins as ր D6 80 does), letters whose
+// folding has another length (which does not count), Japanese, ASCII, and
+// bytes that form no character or that cut a neighbour's sequence short.
+// The patterns are cut anywhere from the text, up to past the longest that
+// the vector scan takes, and flipping 0x20 turns À (C3 80) into à (C3 A0).
+// Once with the skipping search and once with the linear one from the first
+// comparison on.
+TEST(RoutinesAgainstNaive, Utf8SearchesAndReplaceAllAgree) {
+    constexpr int MaxPieces = 60;
+    constexpr int LongestCut = 80;
+    const TCodePageGuard utf8(TCodePage::Utf8);
+    const std::vector<std::string> pieces = {
+        "a",
+        "A",
+        " ",
+        SystemText(u8"À"),
+        SystemText(u8"à"),
+        SystemText(u8"Р"),
+        SystemText(u8"р"),
+        SystemText(u8"Ր"),
+        SystemText(u8"ր"),
+        SystemText(u8"Σ"),
+        SystemText(u8"ς"),
+        SystemText(u8"Ａ"),
+        SystemText(u8"ａ"),
+        SystemText(u8"𐐀"),
+        SystemText(u8"𐐨"),
+        SystemText(u8"ſ"),
+        SystemText(u8"日"),
+        "\x80",
+        "\xD0",
+        "\xE6\x97",
+        "\xF0\x90",
+    };
+    RandomStrings random(65001);
+    for (const int64_t comparisonsPerByte : {searchinternals::DefaultComparisonsPerByte, int64_t{0}}) {
+        const TComparisonsPerByte allowance(comparisonsPerByte);
+        const uint64_t linearBefore = searchinternals::LinearFinishCount();
+        for (int round = 0; round < Rounds / 4; ++round) {
+            const std::string text = random.From(pieces, MaxPieces);
+            const std::string pattern = random.PatternFor(text, pieces, LongestCut);
+            ASSERT_NO_FATAL_FAILURE(ExpectRoutinesAgree(pattern, text, random.From(pieces, 2), random));
+        }
+        if (comparisonsPerByte == 0) {
+            EXPECT_GT(searchinternals::LinearFinishCount(), linearBefore);
+        }
+    }
+}
 
 TEST(RoutinesAgainstNaive, ByteKindAgreesWithPairingFromTheStart) {
     RandomStrings random(42);

@@ -1,5 +1,6 @@
 #include "text/ToolBox.h"
 
+#include "codepage/CodePage_p.h"
 #include "codepage/Cp932Codec.h"
 #include "text/ToolBox_p.h"
 
@@ -18,6 +19,11 @@ struct TSearchCase {
     int32_t first; // StrSearch
     int32_t last;  // StrSearchBack
 };
+
+void PrintTo(const TSearchCase& c, std::ostream* out) {
+    *out << testing::PrintToString(c.pattern) << " in " << testing::PrintToString(c.text)
+         << (c.matchCase ? ", case matched" : ", case ignored");
+}
 
 class SearchTest : public testing::TestWithParam<TSearchCase> {};
 
@@ -54,6 +60,48 @@ INSTANTIATE_TEST_SUITE_P(
                     TSearchCase{"xa", ManyA, true, 0, 0}, TSearchCase{"ax", ManyA, true, 0, 0},
                     TSearchCase{"xyz", ManyA, false, 0, 0},
                     TSearchCase{std::string("\0b", 2), std::string("a\0b", 3), true, 2, 2}));
+
+// The bytes of a UTF-8 literal.
+std::string Utf8(std::u8string_view text) {
+    return std::string(text.begin(), text.end());
+}
+
+class Utf8SearchTest : public testing::TestWithParam<TSearchCase> {};
+
+TEST_P(Utf8SearchTest, FindsFirstAndLastOccurrence) {
+    const TCodePageGuard utf8(TCodePage::Utf8);
+    const TSearchCase& c = GetParam();
+    EXPECT_EQ(StrSearch(c.pattern, c.text, c.matchCase), c.first);
+    EXPECT_EQ(StrSearchBack(c.pattern, c.text, c.matchCase), c.last);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf8SearchTest,
+    testing::Values(
+        TSearchCase{"abc", "xAbC", false, 2, 2}, TSearchCase{"abc", "xAbC", true, 0, 0},
+        // Letters beyond ASCII fold by Unicode's simple case folding,
+        // also where it changes the first byte (Р D0 A0, р D1 80).
+        TSearchCase{Utf8(u8"été"), Utf8(u8"ÉTÉ été"), false, 1, 7},
+        TSearchCase{Utf8(u8"été"), Utf8(u8"ÉTÉ été"), true, 7, 7},
+        TSearchCase{Utf8(u8"р"), Utf8(u8"дР"), false, 3, 3},
+        // A small letter whose first byte begins no capital: ր D6 80, Ր D5 90.
+        TSearchCase{Utf8(u8"ր"), Utf8(u8"xՐ"), false, 2, 2},
+        TSearchCase{Utf8(u8"σς"), Utf8(u8"ΣΣσ"), false, 1, 3},
+        TSearchCase{Utf8(u8"Ａ"), Utf8(u8"ａＡ"), false, 1, 4},
+        TSearchCase{Utf8(u8"𐐨"), Utf8(u8"x𐐀"), false, 2, 2},
+        // A folding of another length does not count: ſ to s, the
+        // Kelvin sign to k, ẞ to ß.
+        TSearchCase{"s", Utf8(u8"ſ"), false, 0, 0}, TSearchCase{"k", Utf8(u8"\u212A"), false, 0, 0},
+        TSearchCase{Utf8(u8"ß"), Utf8(u8"ẞ"), false, 0, 0},
+        TSearchCase{Utf8(u8"検索"), Utf8(u8"検索と検索"), false, 1, 10},
+        // The text's bytes fold as parts of their characters: the
+        // second byte of À (C3 80) reads as that of à (C3 A0), and
+        // a one-byte pattern is found there.
+        TSearchCase{"\xA0", Utf8(u8"xÀ"), false, 3, 3}, TSearchCase{"\xA0", Utf8(u8"xÀ"), true, 0, 0},
+        TSearchCase{"\x80", Utf8(u8"xÀ"), false, 0, 0}, TSearchCase{"\x80", Utf8(u8"xÀ"), true, 3, 3},
+        // A byte that forms no character stays as it is; ASCII next
+        // to it still folds.
+        TSearchCase{"\xC3z", "Z\xC3Z", false, 2, 2}, TSearchCase{"\x80z\xE6", "\x80Z\xE6", false, 1, 1}));
 
 struct TPositionedCase {
     std::string pattern;
@@ -102,6 +150,18 @@ TEST(SearchFromTest, PassesMatchCaseOn) {
     EXPECT_EQ(StrSearchBackFrom("B", "abcb", 3, true), 0);
 }
 
+// A positioned search looks at part of the text, but a byte at the part's
+// edge folds as the character it belongs to in the whole text: Р (D0 A0)
+// reads as р (D1 80).
+TEST(SearchFromTest, FoldsUtf8AsTheWholeTextDoes) {
+    const TCodePageGuard utf8(TCodePage::Utf8);
+    const std::string text = Utf8(u8"Р");
+    EXPECT_EQ(StrSearchFrom("\x80", text, 2, false), 2);
+    EXPECT_EQ(StrSearchFrom("\xA0", text, 2, false), 0);
+    EXPECT_EQ(StrSearchBackFrom("\xD1", text, 1, false), 1);
+    EXPECT_EQ(StrSearchBackFrom("\xD0", text, 1, false), 0);
+}
+
 struct TReplaceCase {
     std::string target;
     std::string pattern;
@@ -135,6 +195,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllTest,
                                          TReplaceCase{"abc", "", "b", true, "abc", 0},
                                          TReplaceCase{"abc", "x", "y", true, "abc", 0},
                                          TReplaceCase{"abc", "abcd", "y", true, "abc", 0}));
+
+TEST(ReplaceAllTest, FoldsUtf8AndInsertsTheReplacementAsItIs) {
+    const TCodePageGuard utf8(TCodePage::Utf8);
+    std::string target = Utf8(u8"Straße STRASSE straße Ärger ärger");
+    EXPECT_EQ(StrReplaceAll(target, Utf8(u8"strasse"), Utf8(u8"Gasse"), false), 1);
+    EXPECT_EQ(StrReplaceAll(target, Utf8(u8"STRAßE"), Utf8(u8"Weg"), false), 2);
+    EXPECT_EQ(StrReplaceAll(target, Utf8(u8"äRGER"), Utf8(u8"Ü"), false), 2);
+    EXPECT_EQ(target, Utf8(u8"Weg Gasse Weg Ü Ü"));
+}
 
 TEST(ReplaceAllTest, LeavesTargetUntouchedWhenNothingIsReplaced) {
     std::string target = "long enough to live on the heap, not in the string itself";
