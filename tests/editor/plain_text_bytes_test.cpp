@@ -31,9 +31,12 @@ QString WidgetText(const QPlainTextEdit& edit) {
     return lines.join(QLatin1Char('\n'));
 }
 
+// In code page 932 unless told otherwise.
 class PlainTextBytesTest : public ::testing::Test {
 protected:
-    PlainTextBytesTest() { Edit.setPlainText(QString::fromUtf8("ab€\n検索😀x\n\nlast")); }
+    explicit PlainTextBytesTest(TCodePage page = TCodePage::Cp932) : Page(page) {
+        Edit.setPlainText(QString::fromUtf8("ab€\n検索😀x\n\nlast"));
+    }
 
     // Selects the characters [from, to) of the widget.
     void SelectUnits(int from, int to) {
@@ -43,9 +46,21 @@ protected:
         Edit.setTextCursor(cursor);
     }
 
+    // Before the widget and its bytes.
+    TCodePageGuard Page;
     QPlainTextEdit Edit;
     TPlainTextBytes Bytes{&Edit};
 };
+
+class PlainTextBytesBothPagesTest : public PlainTextBytesTest,
+                                    public ::testing::WithParamInterface<TCodePage> {
+protected:
+    PlainTextBytesBothPagesTest() : PlainTextBytesTest(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Pages, PlainTextBytesBothPagesTest,
+                         ::testing::Values(TCodePage::Cp932, TCodePage::Utf8),
+                         [](const auto& info) { return info.param == TCodePage::Utf8 ? "Utf8" : "Cp932"; });
 
 TEST_F(PlainTextBytesTest, TextAndLinesFollowTheWidget) {
     EXPECT_EQ(Bytes.Text(), Encoded(WidgetText(Edit)));
@@ -115,7 +130,7 @@ TEST(PlainTextBytes, ColumnCountsTheCodePagesBytes) {
     }
 }
 
-TEST_F(PlainTextBytesTest, SelectedTextIsReplacedAsOneUndoStep) {
+TEST_P(PlainTextBytesBothPagesTest, SelectedTextIsReplacedAsOneUndoStep) {
     SelectUnits(1, 3); // "b€"
     Bytes.SetSelText(Encoded(QString::fromUtf8("😁\nz")));
     EXPECT_EQ(Edit.toPlainText(), QString::fromUtf8("a😁\nz\n検索😀x\n\nlast"));
@@ -126,7 +141,7 @@ TEST_F(PlainTextBytesTest, SelectedTextIsReplacedAsOneUndoStep) {
 
 // A new whole text reaches the widget as the lines that differ, in one undo
 // step; every other character stays the widget's own.
-TEST_F(PlainTextBytesTest, NewTextChangesOnlyTheLinesThatDiffer) {
+TEST_P(PlainTextBytesBothPagesTest, NewTextChangesOnlyTheLinesThatDiffer) {
     Edit.appendPlainText(QStringLiteral("kept"));
     QTextCursor lastLine(Edit.document()->lastBlock());
     QTextCharFormat bold;
@@ -145,9 +160,9 @@ TEST_F(PlainTextBytesTest, NewTextChangesOnlyTheLinesThatDiffer) {
     EXPECT_EQ(Edit.toPlainText(), before);
 }
 
-TEST_F(PlainTextBytesTest, RandomEditsKeepBytesAndWidgetInStep) {
+TEST_P(PlainTextBytesBothPagesTest, RandomEditsKeepBytesAndWidgetInStep) {
     std::mt19937 random(7);
-    const char* pieces[] = {"a", "?", "€", "😀", "検", "\n", "ｱ", "〜", "\u00A0", "\u2028"};
+    const char* pieces[] = {"a", "?", "€", "😀", "検", "\n", "ｱ", "〜", "\u00A0", "\u2028", "é", "Д"};
     std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1);
     for (int round = 0; round < 200; ++round) {
         std::uniform_int_distribution<int> at(0, Edit.document()->characterCount() - 1);
