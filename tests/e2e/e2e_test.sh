@@ -159,6 +159,15 @@ expect_exit "at scale 2"
 # ---- 5: in UTF-8 a search that ignores case finds "crème" for "CRÈME", at
 #         its column in bytes; the history is written back as UTF-8 --------
 
+# expect_find_txt BYTES WHEN: Find.txt holds exactly BYTES (printf's escapes).
+expect_find_txt() {
+    local expected actual
+    # shellcheck disable=SC2059  # the bytes are written as printf's escapes
+    expected=$(printf "$1" | od -An -tx1)
+    actual=$(od -An -tx1 "$work/app/Find.txt")
+    [ "$actual" = "$expected" ] || fail "Find.txt $2:$actual"
+}
+
 printf 'brûlée crème\n' >"$work/app/Readme.txt"
 printf 'café\r\n' >"$work/app/Find.txt"
 start_program --code-page=utf-8
@@ -177,9 +186,7 @@ click "$dialog" "${find_next[@]}"
 expect_caption "$plain --- 1 行 10 列目に見つかりました。"
 wmctrl -i -c "$main"
 expect_exit "in UTF-8"
-expected=$(printf 'CRÈME\r\ncafé\r\n' | od -An -tx1)
-actual=$(od -An -tx1 "$work/app/Find.txt")
-[ "$actual" = "$expected" ] || fail "Find.txt in UTF-8:$actual"
+expect_find_txt 'CRÈME\r\ncafé\r\n' "in UTF-8"
 
 # ---- 6: bytes that form no UTF-8 character (0x80, 0xFF, 検 cut after two
 #         bytes) stay as they are: a replace beside them leaves each one
@@ -205,9 +212,7 @@ click "$dialog" "${find_next[@]}"
 expect_caption "$plain --- 1 行 7 列目に見つかりました。"
 wmctrl -i -c "$main"
 expect_exit "after the stray bytes"
-expected=$(printf 'end\r\nx\200\377\346\227\r\none\r\n' | od -An -tx1)
-actual=$(od -An -tx1 "$work/app/Find.txt")
-[ "$actual" = "$expected" ] || fail "Find.txt after the stray bytes:$actual"
+expect_find_txt 'end\r\nx\200\377\346\227\r\none\r\n' "after the stray bytes"
 
 # ---- 7: an argument the program does not know: a message and status 2,
 #         and no window ------------------------------------------------------
