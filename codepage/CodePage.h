@@ -55,7 +55,7 @@ SD_CODEPAGE_EXPORT TMbcsByteType ByteType(const std::string& s, int32_t index);
 
 // ASCII-only case folding, code page 932's: 'a'..'z' become 'A'..'Z'; every
 // other byte stays.
-inline char UpCase(char c) {
+constexpr char UpCase(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 SD_CODEPAGE_EXPORT std::string UpperCase(const std::string& s);

@@ -55,11 +55,24 @@ using TByte = unsigned char;
 // How the comparison reads the text: t[i] with case matched is the byte
 // itself (a plain pointer); ignoring case, one of these.
 
-// Code page 932: 'a'..'z' as 'A'..'Z', wherever they stand.
-struct TUpperCasedBytes {
+using TByteFolds = std::array<TByte, 256>;
+
+// Each byte by itself folded through a table. Measured over whole searches
+// of code page 932 text against UpCase's comparisons: for one byte 1.6 to
+// 1.9 times as fast, for two 0.85 to 1.6, for longer patterns within a
+// tenth either way.
+template <const TByteFolds& Folds> struct TBytewiseFolded {
     const TByte* T;
-    TByte operator[](int64_t i) const { return static_cast<TByte>(UpCase(static_cast<char>(T[i]))); }
+    TByte operator[](int64_t i) const { return Folds[T[i]]; }
 };
+
+// Code page 932: 'a'..'z' as 'A'..'Z', wherever they stand.
+constexpr TByteFolds UpperCases = [] {
+    TByteFolds upper{};
+    for (unsigned b = 0; b < 256; ++b)
+        upper[b] = static_cast<TByte>(UpCase(static_cast<char>(b)));
+    return upper;
+}();
 
 constexpr TByte Utf8LeadOf(char32_t c) {
     return static_cast<TByte>(c < 0x800 ? 0xC0 | c >> 6 : c < 0x10000 ? 0xE0 | c >> 12 : 0xF0 | c >> 18);
@@ -79,10 +92,12 @@ constexpr std::array<bool, 256> FoldingLeads = [] {
     return leads;
 }();
 
-// Each byte folded as a character of its own would be: an ASCII capital as
-// its small letter, every other byte as it is.
-constexpr std::array<TByte, 256> OwnFolds = [] {
-    std::array<TByte, 256> folds{};
+// UTF-8, each byte folded as a character of its own would be: an ASCII
+// capital as its small letter, every other byte as it is. So the text reads
+// for a pattern of whole characters none of which begins with a folding lead
+// (see FoldsBytewise).
+constexpr TByteFolds OwnFolds = [] {
+    TByteFolds folds{};
     for (unsigned b = 0; b < 256; ++b)
         folds[b] = static_cast<TByte>(b);
     for (const casefolding::TFoldPair& pair : casefolding::FoldPairs)
@@ -108,13 +123,6 @@ TByte FoldedUtf8Byte(const TByte* at, const TByte* first, const TByte* end) {
     utf8::AppendCodePoint(form, folded);
     return static_cast<TByte>(form[static_cast<size_t>(at - first)]);
 }
-
-// UTF-8, for a pattern of whole characters none of which begins with a
-// folding lead (see TFinder): each byte as folded on its own.
-struct TOwnFoldedBytes {
-    const TByte* T;
-    TByte operator[](int64_t i) const { return OwnFolds[T[i]]; }
-};
 
 // UTF-8: each byte as it stands in its character's simple case folding, the
 // character being the one of the whole text [Begin, End) that T points into.
@@ -515,9 +523,9 @@ private:
         case TReading::Exact:
             break;
         case TReading::UpperCased:
-            return search(TUpperCasedBytes{t});
+            return search(TBytewiseFolded<UpperCases>{t});
         case TReading::OwnFolded:
-            return search(TOwnFoldedBytes{t});
+            return search(TBytewiseFolded<OwnFolds>{t});
         case TReading::Utf8Folded:
             return search(TFoldedUtf8Bytes{t, FBegin, FEnd});
         }
