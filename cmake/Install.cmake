@@ -60,6 +60,14 @@ if(NOT SD_INSTALL)
   return()
 endif()
 
+# The dialogs' compiled catalogs, for programs that load their own
+# translators (the library carries them in itself as well).
+if(TARGET sd_components)
+  get_target_property(catalogs sd_components SD_CATALOGS)
+  install(FILES ${catalogs} DESTINATION ${CMAKE_INSTALL_DATADIR}/searchdialogs/translations
+          COMPONENT runtime)
+endif()
+
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/SearchDialogsConfig.cmake.in
   ${PROJECT_BINARY_DIR}/SearchDialogsConfig.cmake INSTALL_DESTINATION ${SD_CMAKE_DIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/SearchDialogsConfigVersion.cmake

@@ -16,14 +16,13 @@ int32_t ScaleToFont(int32_t value, int32_t fontSize) {
     return MulDiv(value, fontSize, LayoutFontHeight);
 }
 
-void SetScaledClientSize(TForm& form, const TClientSize& size, int32_t fontSize) {
-    form.SetClientWidth(ScaleToFont(size.Width, fontSize));
-    form.SetClientHeight(ScaleToFont(size.Height, fontSize));
+TClientSize ScaledClientSize(const TClientSize& size, int32_t fontSize) {
+    return {ScaleToFont(size.Width, fontSize), ScaleToFont(size.Height, fontSize)};
 }
 
-void SetScaledBounds(TControl& control, const TBounds& bounds, int32_t fontSize) {
-    control.SetBounds(ScaleToFont(bounds.Left, fontSize), ScaleToFont(bounds.Top, fontSize),
-                      ScaleToFont(bounds.Width, fontSize), ScaleToFont(bounds.Height, fontSize));
+TBounds ScaledBounds(const TBounds& bounds, int32_t fontSize) {
+    return {ScaleToFont(bounds.Left, fontSize), ScaleToFont(bounds.Top, fontSize),
+            ScaleToFont(bounds.Width, fontSize), ScaleToFont(bounds.Height, fontSize)};
 }
 
 void AddToHistory(TComboBox& combo) {

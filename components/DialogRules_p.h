@@ -32,10 +32,8 @@ struct TClientSize {
 int32_t DialogFontSize(TForm& form);
 // value, given for LayoutFontHeight, scaled to fontSize.
 int32_t ScaleToFont(int32_t value, int32_t fontSize);
-// ClientWidth, then ClientHeight, scaled.
-void SetScaledClientSize(TForm& form, const TClientSize& size, int32_t fontSize);
-// One SetBounds call with the scaled bounds.
-void SetScaledBounds(TControl& control, const TBounds& bounds, int32_t fontSize);
+TClientSize ScaledClientSize(const TClientSize& size, int32_t fontSize);
+TBounds ScaledBounds(const TBounds& bounds, int32_t fontSize);
 
 // The history rule: the combo's text goes to the top of its list (a match
 // that differs only in letter case moves up and keeps its own case), and the

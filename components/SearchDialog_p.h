@@ -10,6 +10,7 @@
 // friend. Internal to the dialogs; not installed.
 #pragma once
 
+#include "components/DialogCaptions_p.h"
 #include "components/DialogControls_p.h"
 #include "components/DialogRules_p.h"
 #include "platform/Button.h"
@@ -24,6 +25,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sd {
 
@@ -113,7 +115,12 @@ public:
             c.DeleteButton->SetFocusOnClick(false);
             c.ClearButton->SetFocusOnClick(false);
         }
+        ShowCaptions(c);
         Arrange(c, layout);
+        WatchLanguage(form, [&c, &layout] {
+            ShowCaptions(c);
+            Arrange(c, layout);
+        });
         Wire(d);
     }
 
@@ -253,12 +260,19 @@ private:
     // The controls, while the window that owns them is there.
     static const TDialogControls* Live(const TDialog& d) { return Window(d) ? d.FControls.get() : nullptr; }
 
-    // The client size and every control's bounds, scaled to the window's font.
+    // The client size and every control's bounds, scaled to the window's
+    // font and widened where a caption needs it.
     static void Arrange(const TDialogControls& c, const TDialogLayout& layout) {
         const int32_t s = DialogFontSize(*c.DialogForm);
-        SetScaledClientSize(*c.DialogForm, layout.Client, s);
+        TClientSize client = ScaledClientSize(layout.Client, s);
+        std::vector<TPlacedControl> placed;
         for (const TLayoutRow& row : layout.Rows)
-            SetScaledBounds(*Control(c, row.Part), row.Bounds, s);
+            placed.push_back({Control(c, row.Part), ScaledBounds(row.Bounds, s)});
+        FitCaptions(placed, client);
+        c.DialogForm->SetClientWidth(client.Width);
+        c.DialogForm->SetClientHeight(client.Height);
+        for (const TPlacedControl& p : placed)
+            p.Control->SetBounds(p.Bounds.Left, p.Bounds.Top, p.Bounds.Width, p.Bounds.Height);
     }
 
     static void Wire(TDialog& d) {

@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config python3
   dpkg-dev file
   qt6-base-dev qt6-base-dev-tools libqt6test6 qt6-qpa-plugins
+  qt6-l10n-tools qt6-tools-dev
   fonts-ipafont-gothic
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
