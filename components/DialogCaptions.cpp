@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -137,8 +138,12 @@ int RequiredWidth(const QAbstractButton& button, QStyle::SubElement contents) {
 
 // The radio buttons with the room the group leaves around them; the title
 // has the same margins and a little padding on the frame line.
-int RequiredWidth(const QGroupBox& group) {
+int RequiredWidth(QGroupBox& group) {
     constexpr int TitlePadding = 2;
+    // A hidden group places its buttons only when shown: place them for its
+    // present size now.
+    QResizeEvent resize(group.size(), group.size());
+    QCoreApplication::sendEvent(&group, &resize);
     int margins = 0;
     int width = 0;
     for (const QRadioButton* radio : group.findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
@@ -149,14 +154,14 @@ int RequiredWidth(const QGroupBox& group) {
 }
 
 // The width the control's caption needs; 0 for a control without one.
-int RequiredWidth(const QWidget& widget) {
+int RequiredWidth(QWidget& widget) {
     if (const auto* label = qobject_cast<const QLabel*>(&widget))
         return TextWidth(widget, label->text()) + widget.width() - label->contentsRect().width();
     if (const auto* check = qobject_cast<const QCheckBox*>(&widget))
         return RequiredWidth(*check, QStyle::SE_CheckBoxContents);
     if (const auto* push = qobject_cast<const QPushButton*>(&widget))
         return RequiredWidth(*push, QStyle::SE_PushButtonContents);
-    if (const auto* group = qobject_cast<const QGroupBox*>(&widget))
+    if (auto* group = qobject_cast<QGroupBox*>(&widget))
         return RequiredWidth(*group);
     return 0;
 }

@@ -195,20 +195,28 @@ void ExpectCaptionsFit(const TDialogControls& c) {
 }
 
 TEST_F(DialogLanguages, EveryCaptionFitsInEveryLanguageAndSize) {
+    // Sized while hidden, checked when shown: a hidden window's controls
+    // learn their sizes only then. The size they were built with comes
+    // first, as it changes no font.
+    const auto checkAt = [this](int32_t size) {
+        SCOPED_TRACE(size);
+        Find->Hide();
+        Replace->Hide();
+        Find->SetSize(size);
+        Replace->SetSize(size);
+        Find->Execute();
+        Replace->Execute();
+        QApplication::processEvents();
+        ExpectCaptionsFit(Controls(*Find));
+        ExpectCaptionsFit(Controls(*Replace));
+    };
     for (const char* locale : {"ja_JP", "en_US", "de_DE", "fr_FR", "es_ES", "zh_CN", "ko_KR"}) {
         SCOPED_TRACE(locale);
         InstallDialogTranslations(locale);
         NewDialogs();
-        // Shown: a hidden window's controls learn their sizes only when it shows.
-        Find->Execute();
-        Replace->Execute();
-        for (int32_t size = MinDialogSize; size <= MaxDialogSize; ++size) {
-            SCOPED_TRACE(size);
-            Find->SetSize(size);
-            Replace->SetSize(size);
-            ExpectCaptionsFit(Controls(*Find));
-            ExpectCaptionsFit(Controls(*Replace));
-        }
+        checkAt(DefaultDialogSize);
+        for (int32_t size = MinDialogSize; size <= MaxDialogSize; ++size)
+            checkAt(size);
         RemoveTranslators();
     }
 }

@@ -1,10 +1,13 @@
 // Renders both dialogs at sizes 10, 12 and 20 into PNG files, for checking
-// by eye that the captions fit the fixed layout:
+// by eye that the captions fit the fixed layout, and in English and German
+// at size 12:
 //   dialog_screenshots <folder>
-// writes <folder>/find-dialog-12.png, <folder>/replace-dialog-12.png, ...
+// writes <folder>/find-dialog-12.png, <folder>/replace-dialog-12.png, ...,
+// <folder>/find-dialog-en.png, <folder>/replace-dialog-de.png, ...
 #include "components/DialogControls_p.h"
 #include "components/FindDialog.h"
 #include "components/ReplaceDialog.h"
+#include "components/Translations.h"
 
 #include "codepage/Cp932Codec.h"
 #include "platform/Application.h"
@@ -13,6 +16,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QTranslator>
 #include <QWidget>
 
 #include <cstdio>
@@ -23,6 +27,8 @@ using namespace sd;
 namespace {
 
 constexpr int Sizes[] = {10, 12, 20};
+constexpr int DefaultSize = 12;
+constexpr const char* Languages[] = {"en", "de"};
 
 template <typename TDialog> bool Shoot(TDialog& dialog, const std::string& path, int size) {
     dialog.SetSize(size);
@@ -36,6 +42,29 @@ template <typename TDialog> bool Shoot(TDialog& dialog, const std::string& path,
     return saved;
 }
 
+// Both dialogs, with a history, at each size, "<folder>/find-dialog-<size>.png";
+// or at size 12, "<folder>/find-dialog-<language>.png".
+bool ShootBoth(const std::string& folder, const char* language) {
+    TComponent owner(nullptr);
+    auto* find = new TFindDialogBox(&owner);
+    find->FindItems()->Assign({language ? "needle" : Cp932(u8"検索文字列"), "Search"});
+    find->SetFindItemIndex(0);
+    auto* replace = new TReplaceDialogBox(&owner);
+    replace->FindItems()->Assign({language ? "colour" : Cp932(u8"置換前")});
+    replace->ReplaceItems()->Assign({language ? "color" : Cp932(u8"置換後")});
+    replace->SetFindItemIndex(0);
+    replace->SetReplaceItemIndex(0);
+    bool ok = true;
+    for (int size : Sizes) {
+        if (language && size != DefaultSize)
+            continue;
+        const std::string name = language ? language : std::to_string(size);
+        ok = Shoot(*find, folder + "/find-dialog-" + name + ".png", size) && ok;
+        ok = Shoot(*replace, folder + "/replace-dialog-" + name + ".png", size) && ok;
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -47,21 +76,12 @@ int main(int argc, char** argv) {
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const std::string folder = argv[1];
-    bool ok = true;
-    {
-        TComponent owner(nullptr);
-        auto* find = new TFindDialogBox(&owner);
-        find->FindItems()->Assign({Cp932(u8"検索文字列"), "Search"});
-        find->SetFindItemIndex(0);
-        auto* replace = new TReplaceDialogBox(&owner);
-        replace->FindItems()->Assign({Cp932(u8"置換前")});
-        replace->ReplaceItems()->Assign({Cp932(u8"置換後")});
-        replace->SetFindItemIndex(0);
-        replace->SetReplaceItemIndex(0);
-        for (int size : Sizes) {
-            ok = Shoot(*find, folder + "/find-dialog-" + std::to_string(size) + ".png", size) && ok;
-            ok = Shoot(*replace, folder + "/replace-dialog-" + std::to_string(size) + ".png", size) && ok;
-        }
+    bool ok = ShootBoth(folder, nullptr);
+    for (const char* language : Languages) {
+        InstallDialogTranslations(language);
+        ok = ShootBoth(folder, language) && ok;
+        for (QTranslator* translator : app.findChildren<QTranslator*>())
+            delete translator;
     }
     return ok ? 0 : 1;
 }
