@@ -3,17 +3,24 @@
 #include "components/DialogControls_p.h"
 #include "components/FindDialog.h"
 #include "components/ReplaceDialog.h"
+#include "components/Translations.h"
 #include "editor/DialogBinder_p.h"
 #include "editor/EditorCodec_p.h"
 #include "editor/PlainTextBytes_p.h"
 #include "editor/SearchDriver.h"
+#include "platform/ComboBox.h"
 #include "platform/Component.h"
 #include "platform/Form.h"
 #include "platform/Strings.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
+#include <QTextCursor>
+#include <QTextBlock>
 #include <QWidget>
 
 #include <memory>
@@ -71,6 +78,14 @@ std::vector<std::string> ToBytesList(const QStringList& list) {
     return bytes;
 }
 
+QStringList ToQStringList(const std::vector<std::string>& list) {
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(list.size()));
+    for (const std::string& entry : list)
+        texts.append(ToQString(entry));
+    return texts;
+}
+
 enum class TResult { None, Found, NotFound };
 
 // Shared by the binding and its dialogs, which may run on after a slot
@@ -125,6 +140,8 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
     template <typename TDialog> class TBindingDialog;
     class TBindingReplaceDialog;
 
+    // First: the dialogs open in the application's language.
+    bool Translated = InstallDialogTranslations();
     EditorSearch* Q;
     QPointer<QPlainTextEdit> Editor;
     TPlainTextBytes Bytes;
@@ -140,8 +157,18 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
     // The dialogs' windows, with their controls, go with the editor; what
     // they held is kept here for a binding that outlives it.
     std::string KeptReplaceText;
-    bool KeptMatchCase = true;
+    bool KeptMatchCase = false;
     std::vector<std::string> KeptHistory;
+    std::vector<std::string> KeptReplaceHistory;
+    // What the properties read when their signals last went out.
+    struct {
+        QString FindText;
+        QString ReplaceText;
+        bool MatchCase = false;
+        QStringList FindHistory;
+        QStringList ReplaceHistory;
+    } Notified;
+    bool NotifyQueued = false;
     bool Placed = false;
     // What the search that runs found, reported once it is over.
     TResult Result = TResult::None;
@@ -165,7 +192,6 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
         Driver.OnFound = [this](int32_t line, int32_t) {
             Result = TResult::Found;
             FoundLine = line;
-            FoundColumn = Bytes.Column();
         };
         Driver.OnNotFound = [this] { Result = TResult::NotFound; };
         Driver.OnPickFindText = [this](const std::string& picked) { KeepWholeCharacters(picked); };
@@ -199,6 +225,7 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
         KeptReplaceText = Replace->ReplaceText();
         KeptMatchCase = Find->Division();
         KeptHistory = Binder.FindHistory()->Items();
+        KeptReplaceHistory = Replace->ReplaceItems()->Items();
         if (Handlers->Running > 0) {
             DeleteLater(Controls(*Find).DialogForm);
             DeleteLater(Controls(*Replace).DialogForm);
@@ -206,6 +233,71 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
     }
 
     bool MatchCase() const { return HasDialogs() ? Find->Division() : KeptMatchCase; }
+
+    // A history entry ends at a line break: the dialog that just added a
+    // find text with one to its list shows the shorter entry. It goes on
+    // showing the find text, which stays whole.
+    template <typename TDialog> void ShowFindText(TDialog& dialog) {
+        if (AsEditorBytes(dialog.FindText()) != Driver.SearchString())
+            dialog.SetFindText(Driver.SearchString());
+    }
+
+    // Sends the signal of each property that reads otherwise than when its
+    // signal last went out, so that a change sends one signal whichever way
+    // it came. False when a slot deleted the binding: nothing of it is left
+    // to touch.
+    bool Notify() {
+        const QPointer<EditorSearch> alive = Q;
+        EditorSearch* q = Q;
+        const auto send = [q, &alive](auto& notified, const auto& now, auto signal) {
+            if (now == notified)
+                return true;
+            notified = now;
+            Q_EMIT(q->*signal)(now);
+            return !alive.isNull();
+        };
+        return send(Notified.FindText, q->findText(), &EditorSearch::findTextChanged) &&
+               send(Notified.ReplaceText, q->replaceText(), &EditorSearch::replaceTextChanged) &&
+               send(Notified.MatchCase, q->matchCase(), &EditorSearch::matchCaseChanged) &&
+               send(Notified.FindHistory, q->findHistory(), &EditorSearch::findHistoryChanged) &&
+               send(Notified.ReplaceHistory, q->replaceHistory(), &EditorSearch::replaceHistoryChanged);
+    }
+
+    // A list that changed with no dialog event (Delete, Clear, Enter in the
+    // replace box, a program's own change to FindItems()) is told once the
+    // change is over: one change may move several rows.
+    void NotifyLater() {
+        if (std::exchange(NotifyQueued, true))
+            return;
+        QMetaObject::invokeMethod(
+            Q,
+            [this] {
+                NotifyQueued = false;
+                TakeFieldLeftByList(*Find);
+                TakeFieldLeftByList(*Replace);
+                Notify();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // Delete and Clear leave the find field showing another entry, or
+    // empty, with no event: what an open dialog's field shows is the find
+    // text, as if typed.
+    template <typename TDialog> void TakeFieldLeftByList(TDialog& dialog) {
+        if (Ready() && Controls(dialog).DialogForm->Visible() &&
+            AsEditorBytes(dialog.FindText()) != Driver.SearchString())
+            Binder.FindTextChanged(dialog.FindText());
+    }
+
+    void WatchList(TComboBox* combo) {
+        QAbstractItemModel* model = static_cast<QComboBox*>(combo->Widget())->model();
+        const auto later = [this] { NotifyLater(); };
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, Q, later);
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, Q, later);
+        QObject::connect(model, &QAbstractItemModel::rowsMoved, Q, later);
+        QObject::connect(model, &QAbstractItemModel::modelReset, Q, later);
+        QObject::connect(model, &QAbstractItemModel::dataChanged, Q, later);
+    }
 
     // A picked string that the byte limit cut inside a stand-in loses the
     // partial stand-in, as the driver drops half a double-byte character.
@@ -238,7 +330,51 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
         Result = TResult::None;
         Driver.SearchText(down, MatchCase());
         Bytes.Flush();
+        if (Result == TResult::Found) {
+            FoundColumn = SelectionStart().positionInBlock() + 1;
+            KeepMatchInSight();
+        }
         return Report();
+    }
+
+    QTextCursor SelectionStart() const {
+        QTextCursor cursor = Editor->textCursor();
+        cursor.setPosition(cursor.selectionStart());
+        return cursor;
+    }
+
+    // The open dialog moves off the occurrence it would cover, the least
+    // distance, above or below it and on the screen; elsewhere it stays
+    // where it is, where the user may have put it.
+    void KeepMatchInSight() {
+        QWidget* dialog = nullptr;
+        for (const TWeakRef<TForm>& form : {Controls(*Find).DialogForm, Controls(*Replace).DialogForm})
+            if (form && form->Visible())
+                dialog = form->Widget();
+        if (!dialog)
+            return;
+        QTextCursor end = Editor->textCursor();
+        end.setPosition(end.selectionEnd());
+        const QRect local = Editor->cursorRect(SelectionStart()).united(Editor->cursorRect(end));
+        const QRect match(Editor->viewport()->mapToGlobal(local.topLeft()), local.size());
+        const QRect frame = dialog->frameGeometry();
+        if (!frame.intersects(match))
+            return;
+        const QScreen* screen = dialog->screen();
+        const QRect available = screen ? screen->availableGeometry() : QRect();
+        const int above = match.top() - frame.height(); // the frame's top, its bottom just over the match
+        const int below = match.bottom() + 1;
+        const auto fits = [&](int top) {
+            return available.isNull() || (top >= available.top() && top + frame.height() - 1 <= available.bottom());
+        };
+        int top = 0;
+        if (fits(above) && (!fits(below) || frame.top() - above <= below - frame.top()))
+            top = above;
+        else if (fits(below))
+            top = below;
+        else
+            return; // no room either side: left where it is
+        dialog->move(dialog->pos() + QPoint(0, top - frame.top()));
     }
 
     // Signals what the search found, as the last thing the call does.
@@ -280,7 +416,12 @@ protected:
         Heard([this](Private& b) { b.Binder.Shown(*this); }, [this] { TDialog::DoShow(); });
     }
     void DoFind() override {
-        Heard([this](Private& b) { b.Search(this->Direction()); }, [this] { TDialog::DoFind(); });
+        Heard(
+            [this](Private& b) {
+                b.ShowFindText(*this);
+                b.Search(this->Direction());
+            },
+            [this] { TDialog::DoFind(); });
     }
     void DoChangeFindText() override {
         Heard([this](Private& b) { b.Binder.FindTextChanged(this->FindText()); },
@@ -301,8 +442,12 @@ protected:
     template <typename TBindingPart, typename TProgramPart>
     void Heard(TBindingPart bindingPart, TProgramPart programPart) {
         const TRunningEvent running(FHandlers);
-        if (!FHandlers->BindingGone)
+        // What the dialog changed before its event (an entry it added to its
+        // history), then what the binding's part changed, is told first.
+        if (!FHandlers->BindingGone && FBinding->Notify())
             bindingPart(*FBinding);
+        if (!FHandlers->BindingGone)
+            FBinding->Notify();
         programPart();
     }
 
@@ -321,6 +466,9 @@ protected:
     }
     void DoReplaceAll() override {
         Heard([](Private& b) { b.Q->replaceAll(); }, [this] { TReplaceDialogBox::DoReplaceAll(); });
+    }
+    void DoChangeReplaceText() override {
+        Heard([](Private&) {}, [this] { TReplaceDialogBox::DoChangeReplaceText(); });
     }
 };
 
@@ -342,7 +490,20 @@ EditorSearch::Private::Private(EditorSearch* q, QPlainTextEdit* editor)
 }
 
 EditorSearch::EditorSearch(QPlainTextEdit* editor)
-    : QObject(editor), d(std::make_unique<Private>(this, editor)) {}
+    : QObject(editor), d(std::make_unique<Private>(this, editor)) {
+    // A Qt program's defaults, set once the binding can hear the dialogs'
+    // events: case ignored, what the user searches for kept in the lists.
+    d->Find->SetDivision(false);
+    d->Replace->SetDivision(false);
+    d->Find->SetEOption(true);
+    d->Find->SetFOption(true);
+    d->Replace->SetEOption(true);
+    d->Replace->SetFOption(true);
+    for (TComboBox* list :
+         {Controls(*d->Find).FindCombo, Controls(*d->Replace).FindCombo, Controls(*d->Replace).ReplaceCombo})
+        d->WatchList(list);
+    d->Notified = {findText(), replaceText(), matchCase(), findHistory(), replaceHistory()};
+}
 
 EditorSearch::~EditorSearch() = default;
 
@@ -357,11 +518,13 @@ TReplaceDialogBox* EditorSearch::replaceDialog() const {
 void EditorSearch::showFindDialog() {
     if (d->Ready())
         d->Find->Execute();
+    d->Notify();
 }
 
 void EditorSearch::showReplaceDialog() {
     if (d->Ready())
         d->Replace->Execute();
+    d->Notify();
 }
 
 QString EditorSearch::findText() const {
@@ -377,6 +540,7 @@ void EditorSearch::setFindText(const QString& text) {
         d->Replace->SetFindText(bytes);
     }
     d->Binder.TakeFindText(bytes);
+    d->Notify();
 }
 
 QString EditorSearch::replaceText() const {
@@ -388,6 +552,7 @@ void EditorSearch::setReplaceText(const QString& text) {
         d->Replace->SetReplaceText(ToBytes(text));
     else
         d->KeptReplaceText = ToBytes(text);
+    d->Notify();
 }
 
 bool EditorSearch::matchCase() const {
@@ -395,20 +560,27 @@ bool EditorSearch::matchCase() const {
 }
 
 void EditorSearch::setMatchCase(bool on) {
-    if (!d->HasDialogs()) {
+    if (!d->HasDialogs())
         d->KeptMatchCase = on;
-        return;
-    }
-    // The dialog's change event keeps the other dialog in step and restarts.
-    if (on != matchCase())
-        d->Find->SetDivision(on);
+    else if (on != matchCase())
+        d->Find->SetDivision(on); // its event keeps the other dialog in step and restarts
+    d->Notify();
 }
 
 QStringList EditorSearch::findHistory() const {
-    QStringList list;
-    for (const std::string& entry : d->HasDialogs() ? d->Binder.FindHistory()->Items() : d->KeptHistory)
-        list.append(ToQString(entry));
-    return list;
+    return ToQStringList(d->HasDialogs() ? d->Binder.FindHistory()->Items() : d->KeptHistory);
+}
+
+QStringList EditorSearch::replaceHistory() const {
+    return ToQStringList(d->HasDialogs() ? d->Replace->ReplaceItems()->Items() : d->KeptReplaceHistory);
+}
+
+void EditorSearch::setReplaceHistory(const QStringList& history) {
+    if (d->HasDialogs())
+        d->Replace->ReplaceItems()->Assign(ToBytesList(history));
+    else
+        d->KeptReplaceHistory = ToBytesList(history);
+    d->Notify();
 }
 
 void EditorSearch::setFindHistory(const QStringList& history) {
@@ -417,11 +589,13 @@ void EditorSearch::setFindHistory(const QStringList& history) {
     const std::vector<std::string> entries = ToBytesList(history);
     if (!d->HasDialogs()) {
         d->KeptHistory = entries;
-        return;
+        d->KeptReplaceHistory = entries;
+    } else {
+        d->Find->FindItems()->Assign(entries);
+        d->Replace->FindItems()->Assign(entries);
+        d->Replace->ReplaceItems()->Assign(entries);
     }
-    d->Find->FindItems()->Assign(entries);
-    d->Replace->FindItems()->Assign(entries);
-    d->Replace->ReplaceItems()->Assign(entries);
+    d->Notify();
 }
 
 bool EditorSearch::findNext() {

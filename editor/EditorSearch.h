@@ -40,8 +40,17 @@ class TReplaceDialogBox;
 
 class SD_EDITOR_EXPORT EditorSearch : public QObject {
     Q_OBJECT
+    Q_PROPERTY(QString findText READ findText WRITE setFindText NOTIFY findTextChanged)
+    Q_PROPERTY(QString replaceText READ replaceText WRITE setReplaceText NOTIFY replaceTextChanged)
+    Q_PROPERTY(bool matchCase READ matchCase WRITE setMatchCase NOTIFY matchCaseChanged)
+    Q_PROPERTY(QStringList findHistory READ findHistory WRITE setFindHistory NOTIFY findHistoryChanged)
+    Q_PROPERTY(
+        QStringList replaceHistory READ replaceHistory WRITE setReplaceHistory NOTIFY replaceHistoryChanged)
 public:
-    // A child of editor; both dialogs belong to the editor's window.
+    // A child of editor; both dialogs belong to the editor's window. As a Qt
+    // program's dialogs do, they start ignoring case and add what the user
+    // searches for to their histories (on Enter and on the find button:
+    // EOption and FOption on).
     explicit EditorSearch(QPlainTextEdit* editor);
     ~EditorSearch() override;
 
@@ -51,29 +60,37 @@ public:
     TFindDialogBox* findDialog() const;
     TReplaceDialogBox* replaceDialog() const;
 
-    // Opening one dialog closes the other. The find text becomes the
-    // selection, or the word at the caret, when there is one.
-    void showFindDialog();
-    void showReplaceDialog();
-
     // The one find text: what findNext, findPrevious, replaceAndFindNext
     // and replaceAll look for, and what both dialogs show, whichever dialog
     // or call set it last. A new one, typed, picked or set, restarts the
     // search. A line break in it is "\n" or "\r\n".
     QString findText() const;
-    void setFindText(const QString& text);
     // The replace dialog's replacement text.
     QString replaceText() const;
-    void setReplaceText(const QString& text);
-    // Both dialogs' case option; a change restarts the search.
+    // Both dialogs' case option, off at first; a change restarts the search.
     bool matchCase() const;
-    void setMatchCase(bool on);
     // The find texts the user entered, newest first, shared by both dialogs.
     QStringList findHistory() const;
+    // The replace dialog's list of replacement texts, newest first.
+    QStringList replaceHistory() const;
+
+public Q_SLOTS:
+    // Opening one dialog closes the other. The find text becomes the
+    // selection, or the word at the caret, when there is one.
+    void showFindDialog();
+    void showReplaceDialog();
+
+    void setFindText(const QString& text);
+    void setReplaceText(const QString& text);
+    void setMatchCase(bool on);
+    // Also the replace dialog's list of replacements, as a program that
+    // keeps one history has it.
     void setFindHistory(const QStringList& history);
+    void setReplaceHistory(const QStringList& history);
 
     // Select the next occurrence down from the caret or the selection, or up;
-    // false when there is none (or the search was not run again).
+    // false when there is none (or the search was not run again). A dialog
+    // that would cover the occurrence moves off it, above or below.
     bool findNext();
     bool findPrevious();
     // Replaces the occurrence at the selection start, if there is one, then
@@ -85,7 +102,8 @@ public:
     int replaceAll();
 
 Q_SIGNALS:
-    // 1-based; the column counts the code page's bytes from the line's start.
+    // 1-based; the column counts as the editor's cursor does:
+    // QTextCursor::positionInBlock() + 1 at the start of the occurrence.
     void found(int line, int column);
     void notFound();
     void replaced(int count);
@@ -96,6 +114,15 @@ Q_SIGNALS:
     // stays as it is. The editor goes on working; once the text is shorter,
     // the searches work again.
     void textTooLarge();
+
+    // Once for each change, whether the user made it in a dialog (typing,
+    // the case box, an entry added to or deleted from a list) or the
+    // program did.
+    void findTextChanged(const QString& text);
+    void replaceTextChanged(const QString& text);
+    void matchCaseChanged(bool on);
+    void findHistoryChanged(const QStringList& history);
+    void replaceHistoryChanged(const QStringList& history);
 
 private:
     struct Private;

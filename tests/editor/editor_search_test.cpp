@@ -12,11 +12,14 @@
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -249,6 +252,7 @@ TEST_P(EditorSearchBothPagesTest, HistoryIsSharedAndKeptWhole) {
 // find text or case option comes through the binding.
 TEST_F(EditorSearchTest, NewFindTextOrCaseOptionRestartsTheSearch) {
     SetText("Alpha beta");
+    Search->setMatchCase(true);
     Search->setFindText(U("alpha"));
     EXPECT_FALSE(Search->findNext());
     EXPECT_FALSE(Search->findNext()); // skipped: no signal
@@ -513,11 +517,223 @@ TEST_F(EditorSearchTest, EditorDeletedInASlotOrBeforeACall) {
     EXPECT_FALSE(search->matchCase());
 }
 
+// ---- A Qt program's binding: slots, properties, defaults, the column, the
+// dialog's place
+
+// The actions are slots and the texts and options properties: a program
+// reaches them by name, as QML, scripts and SLOT() connections do.
+TEST_F(EditorSearchTest, ActionsAreSlotsAndOptionsProperties) {
+    SetText("one Two two");
+    EXPECT_TRUE(Search->setProperty("findText", U("two")));
+    bool result = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(Search, "findNext", Q_RETURN_ARG(bool, result)));
+    EXPECT_TRUE(result);
+    EXPECT_EQ(Editor->textCursor().selectionStart(), 4); // case ignored: Two
+    EXPECT_TRUE(Search->setProperty("matchCase", true));
+    EXPECT_TRUE(Search->matchCase());
+    ASSERT_TRUE(QMetaObject::invokeMethod(Search, "findNext"));
+    EXPECT_EQ(Editor->textCursor().selectionStart(), 8);
+    EXPECT_EQ(TakeLog(), "found 1 5\nfound 1 9\n");
+
+    QAction replaceAction;
+    ASSERT_TRUE(QObject::connect(&replaceAction, SIGNAL(triggered()), Search, SLOT(showReplaceDialog())));
+    replaceAction.trigger();
+    EXPECT_TRUE(Controls(*Search->replaceDialog()).DialogForm->Visible());
+    Search->setProperty("replaceText", U("2"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(Search, "replaceAll"));
+    EXPECT_EQ(Editor->toPlainText(), U("one Two 2"));
+    Search->setProperty("findHistory", QStringList{U("a")});
+    Search->setProperty("replaceHistory", QStringList{U("b"), U("c")});
+    EXPECT_EQ(Search->property("findHistory").toStringList(), QStringList{U("a")});
+    EXPECT_EQ(Search->property("replaceHistory").toStringList(), (QStringList{U("b"), U("c")}));
+}
+
+// A new binding ignores case and keeps what the user searches for: Enter in
+// either field and the find button add the text to their lists.
+TEST_F(EditorSearchTest, NewBindingIgnoresCaseAndKeepsWhatIsSearched) {
+    EXPECT_FALSE(Search->matchCase());
+    for (bool option : {Search->findDialog()->Division(), Search->replaceDialog()->Division()})
+        EXPECT_FALSE(option);
+    for (bool option : {Search->findDialog()->EOption(), Search->findDialog()->FOption(),
+                        Search->replaceDialog()->EOption(), Search->replaceDialog()->FOption()})
+        EXPECT_TRUE(option);
+    SetText("x Alpha beta");
+    Search->showFindDialog();
+    TFindDialogBox* find = Search->findDialog();
+    ActivateShownWindow(Controls(*find).DialogForm);
+    TypeInto(Controls(*find).FindCombo, "alpha");
+    PressKey(Qt::Key_Return);
+    EXPECT_EQ(Selected(), U("Alpha"));
+    TypeInto(Controls(*find).FindCombo, "beta");
+    ClickButton(Controls(*find).FindNextButton);
+    EXPECT_EQ(Search->findHistory(), (QStringList{U("beta"), U("alpha")}));
+
+    Search->showReplaceDialog();
+    TReplaceDialogBox* replace = Search->replaceDialog();
+    ActivateShownWindow(Controls(*replace).DialogForm);
+    TypeInto(Controls(*replace).ReplaceCombo, "gamma");
+    PressKey(Qt::Key_Return);
+    EXPECT_EQ(Search->replaceHistory(), QStringList{U("gamma")});
+    // Unchecked by the user, the options stay off.
+    ClickCheck(Controls(*replace).EnterAddCheck);
+    TypeInto(Controls(*replace).ReplaceCombo, "delta");
+    PressKey(Qt::Key_Return);
+    EXPECT_EQ(Search->replaceHistory(), QStringList{U("gamma")});
+}
+
+// Each property's signal goes out once for each change, with the new value,
+// whether the user made it in a dialog or the program did; a change to the
+// same value sends nothing.
+TEST_F(EditorSearchTest, EachPropertySignalsOncePerChange) {
+    SetText("Alpha beta");
+    Editor->moveCursor(QTextCursor::End); // nothing to pick
+    TFindDialogBox* find = Search->findDialog();
+    TReplaceDialogBox* replace = Search->replaceDialog();
+    QSignalSpy findText(Search, &EditorSearch::findTextChanged);
+    QSignalSpy replaceText(Search, &EditorSearch::replaceTextChanged);
+    QSignalSpy matchCase(Search, &EditorSearch::matchCaseChanged);
+    QSignalSpy findHistory(Search, &EditorSearch::findHistoryChanged);
+    QSignalSpy replaceHistory(Search, &EditorSearch::replaceHistoryChanged);
+    QSignalSpy* spies[] = {&findText, &replaceText, &matchCase, &findHistory, &replaceHistory};
+    const char* const names[] = {"findText", "replaceText", "matchCase", "findHistory", "replaceHistory"};
+    const auto user = [](auto* dialog, auto act) {
+        return [dialog, act] {
+            dialog->Execute();
+            ActivateShownWindow(Controls(*dialog).DialogForm);
+            act(Controls(*dialog));
+        };
+    };
+    struct {
+        const char* change;
+        std::function<void()> make;
+        int counts[5]; // findText, replaceText, matchCase, findHistory, replaceHistory
+    } cases[] = {
+        {"program find text", [this] { Search->setFindText(U("al")); }, {1, 0, 0, 0, 0}},
+        {"the same find text", [this] { Search->setFindText(U("al")); }, {0, 0, 0, 0, 0}},
+        // Two keys after the selection: "b", "be".
+        {"typed find text", user(find, [](const TDialogControls& c) { TypeInto(c.FindCombo, "be"); }),
+         {2, 0, 0, 0, 0}},
+        {"Enter in the find field", [] { PressKey(Qt::Key_Return); }, {0, 0, 0, 1, 0}},
+        {"find button, the entry on top already",
+         user(find, [](const TDialogControls& c) { ClickButton(c.FindNextButton); }), {0, 0, 0, 0, 0}},
+        {"case box", user(find, [](const TDialogControls& c) { ClickCheck(c.CaseCheck); }), {0, 0, 1, 0, 0}},
+        {"program case option", [this] { Search->setMatchCase(false); }, {0, 0, 1, 0, 0}},
+        {"the same case option", [this] { Search->setMatchCase(false); }, {0, 0, 0, 0, 0}},
+        {"program replacement", [this] { Search->setReplaceText(U("y")); }, {0, 1, 0, 0, 0}},
+        {"typed replacement", user(replace, [](const TDialogControls& c) { TypeInto(c.ReplaceCombo, "x"); }),
+         {0, 1, 0, 0, 0}},
+        {"Enter in the replace field", [] { PressKey(Qt::Key_Return); }, {0, 0, 0, 0, 1}},
+        {"delete button on the find history",
+         user(replace, [](const TDialogControls& c) {
+             QTest::mouseClick(c.FindCombo->EditWidget(), Qt::LeftButton);
+             ClickButton(c.DeleteButton);
+         }),
+         {1, 0, 0, 1, 0}}, // the emptied field is a find text too
+        {"program find history", [this] { Search->setFindHistory({U("h")}); }, {0, 0, 0, 1, 1}},
+        {"program replace history", [this] { Search->setReplaceHistory({U("r")}); }, {0, 0, 0, 0, 1}},
+        {"the same replace history", [this] { Search->setReplaceHistory({U("r")}); }, {0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        for (QSignalSpy* spy : spies)
+            spy->clear();
+        c.make();
+        QApplication::processEvents(); // a list's change is told once it is over
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_EQ(spies[i]->count(), c.counts[i]) << c.change << ": " << names[i];
+            if (c.counts[i] > 0) {
+                EXPECT_EQ(spies[i]->last().at(0), Search->property(names[i])) << c.change << ": " << names[i];
+            }
+        }
+    }
+}
+
+// The column counts as the editor's cursor does: UTF-16 units from the line's
+// start, in either code page.
+TEST_P(EditorSearchBothPagesTest, FoundColumnCountsAsTheCursor) {
+    struct {
+        const char* text;
+        const char* findText;
+        const char* log;
+    } cases[] = {
+        {"日本語abc", "a", "found 1 4\n"},
+        {"x\nnaïve café 😀 日本語 target", "target", "found 2 19\n"},
+    };
+    for (const auto& c : cases) {
+        SetText(c.text);
+        Search->setFindText(U(c.findText));
+        ASSERT_TRUE(Search->findNext()) << c.text;
+        QTextCursor start = Editor->textCursor();
+        start.setPosition(start.selectionStart());
+        const std::string log = TakeLog();
+        EXPECT_EQ(log, c.log) << c.text;
+        EXPECT_EQ(log, "found " + std::to_string(start.blockNumber() + 1) + " " +
+                           std::to_string(start.positionInBlock() + 1) + "\n")
+            << c.text;
+    }
+}
+
+// An occurrence found under the open dialog comes into sight: the dialog
+// moves the least distance, above or below it, on the screen. A dialog the
+// user put elsewhere stays there while it covers nothing.
+TEST_F(EditorSearchTest, DialogMovesOffTheOccurrenceItWouldCover) {
+    QStringList lines;
+    for (int i = 0; i < 30; ++i)
+        lines.append(QString(60, QLatin1Char('.')));
+    Editor->setPlainText(lines.join(QLatin1Char('\n')));
+    Editor->moveCursor(QTextCursor::Start);
+    Search->showFindDialog();
+    TFindDialogBox* find = Search->findDialog();
+    ActivateShownWindow(Controls(*find).DialogForm);
+    QWidget* dialog = Controls(*find).DialogForm->Widget();
+    const auto matchRect = [this] {
+        QTextCursor start = Editor->textCursor();
+        QTextCursor end = start;
+        start.setPosition(start.selectionStart());
+        end.setPosition(end.selectionEnd());
+        const QRect local = Editor->cursorRect(start).united(Editor->cursorRect(end));
+        return QRect(Editor->viewport()->mapToGlobal(local.topLeft()), local.size());
+    };
+    // "target" where the dialog's middle lies over the text.
+    QTextCursor under = Editor->cursorForPosition(Editor->viewport()->mapFromGlobal(dialog->frameGeometry().center()));
+    under.insertText(U("target"));
+    Editor->moveCursor(QTextCursor::Start);
+    const QRect before = dialog->frameGeometry();
+    TypeInto(Controls(*find).FindCombo, "target");
+    ClickButton(Controls(*find).FindNextButton);
+    ASSERT_EQ(Selected(), U("target"));
+    const QRect match = matchRect();
+    const QRect after = dialog->frameGeometry();
+    ASSERT_TRUE(before.intersects(match));
+    EXPECT_FALSE(after.intersects(match));
+    EXPECT_TRUE(dialog->screen()->availableGeometry().contains(after));
+    EXPECT_EQ(after.left(), before.left());
+    EXPECT_EQ(after.size(), before.size());
+    // The least distance: right above or right below.
+    EXPECT_TRUE(after.bottom() + 1 == match.top() || after.top() == match.bottom() + 1)
+        << after.top() << ".." << after.bottom() << " by " << match.top() << ".." << match.bottom();
+    const int moved = std::abs(after.top() - before.top());
+    EXPECT_LE(moved, std::min(std::abs(match.top() - before.height() - before.top()),
+                              std::abs(match.bottom() + 1 - before.top())));
+
+    // Put aside by the user, over the first lines; found on the last line
+    // shown, the occurrence is not under it.
+    dialog->move(dialog->pos() + QPoint(0, 0 - after.top()));
+    const QRect aside = dialog->frameGeometry();
+    QTextCursor last = Editor->cursorForPosition(QPoint(10, Editor->viewport()->height() - 5));
+    last.insertText(U("target"));
+    Editor->moveCursor(QTextCursor::Start);
+    ClickButton(Controls(*find).FindNextButton);
+    ClickButton(Controls(*find).FindNextButton);
+    ASSERT_EQ(Selected(), U("target"));
+    ASSERT_FALSE(aside.intersects(matchRect()));
+    EXPECT_EQ(dialog->frameGeometry(), aside);
+}
+
 // ---- UTF-8
 
 // With case off, what the user types in the find dialog finds every letter
 // that folds as it does (café for CAFÉ, д for Д); "?" never finds a part of
-// an emoji. The column counts UTF-8 bytes.
+// an emoji. The column counts the editor's units, an emoji two.
 TEST_F(EditorSearchUtf8Test, FindDialogFoldsLettersAndFindsOnlyWholeCharacters) {
     struct {
         const char* text;
@@ -528,10 +744,10 @@ TEST_F(EditorSearchUtf8Test, FindDialogFoldsLettersAndFindsOnlyWholeCharacters) 
         const char* log;
     } cases[] = {
         {"Ein café, CAFÉ", "CAFÉ", false, 4, "café", "found 1 5\n"},
-        {"Ein café, CAFÉ", "CAFÉ", true, 10, "CAFÉ", "found 1 12\n"},
-        {"Ура, дом", "Д", false, 5, "д", "found 1 9\n"},
+        {"Ein café, CAFÉ", "CAFÉ", true, 10, "CAFÉ", "found 1 11\n"},
+        {"Ура, дом", "Д", false, 5, "д", "found 1 6\n"},
         {"Ура, дом", "Д", true, -1, "", "notFound\n"},
-        {"😀 ok?", "?", false, 5, "?", "found 1 8\n"},
+        {"😀 ok?", "?", false, 5, "?", "found 1 6\n"},
         {"😀😀\n😀", "?", false, -1, "", "notFound\n"},
         {"😀😀\n😀", "?", true, -1, "", "notFound\n"},
     };
@@ -592,7 +808,7 @@ TEST_F(EditorSearchUtf8Test, TypedAccentedLetterEntersTheFindDialog) {
     ClickRadio(Controls(*dialog).DirectionGroup, 0); // up, from the end
     ClickButton(Controls(*dialog).FindNextButton);
     EXPECT_EQ(Selected(), U("lé"));
-    EXPECT_EQ(TakeLog(), "found 1 12\n");
+    EXPECT_EQ(TakeLog(), "found 1 10\n");
 }
 
 // Past the limit of 32-bit positions (lowered here to 60 bytes) a text is

@@ -6,7 +6,6 @@
 //
 // EDITOR_WALK_STEPS sets the number of steps (2,000 by default),
 // EDITOR_WALK_SEED the seed (1); a failure names both and the step.
-#include "codepage/Cp932Codec.h"
 #include "components/DialogControls_p.h"
 #include "editor/EditorCodec_p.h"
 #include "editor/EditorSearch.h"
@@ -291,7 +290,8 @@ protected:
         const QTextBlock block = Editor->document()->findBlock(cursor.selectionStart());
         ASSERT_EQ(Seen.Line, block.blockNumber() + 1);
         const QString lineBefore = block.text().left(cursor.selectionStart() - block.position());
-        ASSERT_EQ(Seen.Column, static_cast<int>(Utf8ToCp932(lineBefore.toStdString()).size()) + 1);
+        // As the cursor counts: UTF-16 units from the line's start.
+        ASSERT_EQ(Seen.Column, lineBefore.size() + 1);
     }
 
     void CheckReplaceAll(const TBefore& before, int result, const std::string& replacement) {

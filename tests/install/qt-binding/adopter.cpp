@@ -72,8 +72,8 @@ void CheckUtf8(QMainWindow& window, QPlainTextEdit* editor, sd::EditorSearch* se
     check(search->findNext() && selected() == QString::fromUtf8("café") && column == 5, "CAFÉ finds café");
     search->setFindText(QString::fromUtf8("Д"));
     fromStart();
-    check(search->findNext() && selected() == QString::fromUtf8("д") && column == 30,
-          "Д finds д, the column in UTF-8 bytes");
+    check(search->findNext() && selected() == QString::fromUtf8("д") && column == 23,
+          "Д finds д, the column as the editor counts");
     search->setFindText("?");
     fromStart();
     check(search->findNext() && editor->textCursor().selectionStart() == 31 && !search->findNext(),
