@@ -117,5 +117,19 @@ for page in cp932 utf8; do
         fail "the adopter program ($page) ended with $?: $(cat "$work/adopter.out" "$work/adopter.err")"
     [ ! -s "$work/adopter.err" ] || fail "the adopter program ($page) wrote to stderr: $(cat "$work/adopter.err")"
 done
+# The dialogs speak the locale's language; Japanese is what they are written in.
+while read -r lang find replace; do
+    DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb LANG=$lang LC_ALL= LC_MESSAGES= timeout 30 \
+        "$work/qt-binding/adopter" utf8 "$find" "$replace" >"$work/adopter.out" 2>"$work/adopter.err" ||
+        fail "the adopter program ($lang) ended with $?: $(cat "$work/adopter.out" "$work/adopter.err")"
+done <<'TITLES'
+en_US.UTF-8 Find Replace
+de_DE.UTF-8 Suchen Ersetzen
+ja_JP.UTF-8 検索 置換
+TITLES
+for lang in en de fr es zh_CN ko; do
+    [ -s "$prefix/share/searchdialogs/translations/searchdialogs_$lang.qm" ] ||
+        fail "no catalog installed for $lang"
+done
 
 echo "PASS"

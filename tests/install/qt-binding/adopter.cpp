@@ -1,7 +1,9 @@
 // A Qt program of the size an adopter writes, checking what it relies on.
 // Run with "utf8", it chooses UTF-8 first, as a program outside Japan would,
 // and checks what that code page adds: letters that fold alike, whole
-// characters, and typing an accented letter into the find dialog.
+// characters, and typing an accented letter into the find dialog. Given two
+// titles as well, it checks that the dialogs carry them: the captions follow
+// the locale (LANG).
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -10,7 +12,9 @@
 #include <QTimer>
 #include <X11/Xlib.h> // after Qt, as Qt asks; Screen, Window, Status, Bool must not clash
 #include <codepage/CodePage.h>
+#include <components/FindDialog.h>
 #include <components/ReplaceDialog.h>
+#include <components/Translations.h>
 #include <cstdio>
 #include <cstring>
 #include <editor/EditorSearch.h>
@@ -102,6 +106,26 @@ void CheckUtf8(QMainWindow& window, QPlainTextEdit* editor, sd::EditorSearch* se
     check(search->findNext() && editor->textCursor().selectionStart() == 7, "the typed é finds é");
 }
 
+// The title of the one dialog open.
+QString DialogTitle(const QWidget* mainWindow) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != mainWindow && window->isVisible())
+            return window->windowTitle();
+    return QString();
+}
+
+void CheckTitles(QMainWindow& window, sd::EditorSearch* search, const char* find, const char* replace,
+                 const TCheck& check) {
+    search->showFindDialog();
+    QApplication::processEvents();
+    check(DialogTitle(&window) == QString::fromUtf8(find), "the find dialog's title follows the locale");
+    search->findDialog()->Hide();
+    search->showReplaceDialog();
+    QApplication::processEvents();
+    check(DialogTitle(&window) == QString::fromUtf8(replace), "the replace dialog's title follows the locale");
+    search->replaceDialog()->Hide();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -113,11 +137,14 @@ int main(int argc, char* argv[]) {
     QMainWindow window;
     auto* editor = new QPlainTextEdit;
     window.setCentralWidget(editor);
+    sd::InstallDialogTranslations();
     auto* search = new sd::EditorSearch(editor);
     int failures = 0;
     const TCheck check = [&](bool ok, const char* what) {
         failures += ok ? 0 : (std::printf("FAIL: %s\n", what), 1);
     };
+    if (argc > 3)
+        CheckTitles(window, search, argv[2], argv[3], check);
     if (utf8)
         CheckUtf8(window, editor, search, check);
     else
