@@ -1,5 +1,6 @@
 #include "FindDialog.h"
 
+#include "DialogManners_p.h"
 #include "SearchDialog_p.h"
 
 namespace sd {
@@ -98,6 +99,11 @@ int32_t TFindDialogBox::Size() const {
 }
 void TFindDialogBox::SetSize(int32_t value) {
     Dialog::SetSize(*this, value, FindLayout);
+}
+
+void TFindDialogBox::SetDesktopManners(bool value) {
+    FDesktopManners = value;
+    ApplyDesktopManners(*FControls, value, [this](int32_t size) { SetSize(size); });
 }
 
 } // namespace sd

@@ -1,5 +1,6 @@
 #include "ReplaceDialog.h"
 
+#include "DialogManners_p.h"
 #include "SearchDialog_p.h"
 
 namespace sd {
@@ -116,6 +117,11 @@ int32_t TReplaceDialogBox::Size() const {
 }
 void TReplaceDialogBox::SetSize(int32_t value) {
     Dialog::SetSize(*this, value, ReplaceLayout);
+}
+
+void TReplaceDialogBox::SetDesktopManners(bool value) {
+    FDesktopManners = value;
+    ApplyDesktopManners(*FControls, value, [this](int32_t size) { SetSize(size); });
 }
 
 } // namespace sd

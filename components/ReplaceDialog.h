@@ -70,6 +70,14 @@ public:
     // platform's default window font.
     int32_t Size() const;
     void SetSize(int32_t value);
+    // The desktop's manners, for the dialogs of a program of today; off by
+    // default (only Space presses a button, the font stays). On: Esc closes the
+    // window as "キャンセル" does; Return or Enter presses the focused
+    // button; Return in either box finds the next match; the font
+    // follows the application's (its pixel height as Size, kept within 10 to
+    // 20), now and whenever it changes; a SetSize holds until the next change.
+    bool DesktopManners() const { return FDesktopManners; }
+    void SetDesktopManners(bool value);
 
     // The histories: the combo boxes' own lists, not copies, loaded by the
     // owner.
@@ -110,6 +118,7 @@ private:
     std::unique_ptr<TDialogControls> FControls;
     bool FEOption = false;
     bool FFOption = false;
+    bool FDesktopManners = false;
 };
 
 } // namespace sd

@@ -288,9 +288,14 @@ private:
         c.FindCombo->OnChange = [&d](TObject*) { d.DoChangeFindText(); };
         if constexpr (ForReplace) {
             c.ReplaceCombo->OnKeyDown = [&d, &c](TObject*, uint16_t& Key, TShiftState) {
-                // Only the history; replacing is the buttons' work.
-                if (d.FEOption && Key == VK_RETURN && !c.ReplaceCombo->Text().empty())
+                // The history, and with the desktop's manners the next match
+                // as in the find box; replacing is the buttons' work.
+                if (Key != VK_RETURN)
+                    return;
+                if (d.FEOption && !c.ReplaceCombo->Text().empty())
                     AddToHistory(*c.ReplaceCombo);
+                if (d.FDesktopManners && !c.FindCombo->Text().empty())
+                    d.DoFind();
             };
             c.ReplaceCombo->OnChange = [&d](TObject*) { d.DoChangeReplaceText(); };
         }

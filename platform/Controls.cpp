@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "codepage/SystemText.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFont>
 #include <QFontInfo>
@@ -185,6 +186,10 @@ void TFont::SetName(const std::string& utf8Family) {
     QFont font = widget->font();
     font.setFamilies({QString::fromStdString(utf8Family)});
     widget->setFont(font);
+}
+
+int32_t TFont::ApplicationHeight() {
+    return PixelSize(QApplication::font());
 }
 
 // ---- TControl ----

@@ -34,6 +34,10 @@ public:
     std::string Name() const; // family name, UTF-8
     void SetName(const std::string& utf8Family);
 
+    // The character height in pixels of the application's font (Qt's
+    // QApplication::font()); a size in points is converted on the screen.
+    static int32_t ApplicationHeight();
+
 private:
     TControl& FControl;
 };

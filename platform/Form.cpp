@@ -104,6 +104,10 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, new FormWindow), d(std::m
             ApplyWantedFrameSize();
             FollowFrame();
             break;
+        case QEvent::ApplicationFontChange:
+            if (OnApplicationFontChange)
+                Guarded([this] { OnApplicationFontChange(this); });
+            break;
         default:
             break;
         }

@@ -64,6 +64,8 @@ public:
     TNotifyEvent OnShow;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
+    // The application's font has changed (TFont::ApplicationHeight).
+    TNotifyEvent OnApplicationFontChange;
 
 protected:
     // A window is no tab stop itself.
