@@ -16,7 +16,9 @@
 #   - a small C++17 Qt program on sd::EditorSearch that checks itself and
 #     closes its main window with a dialog open: it must end, with nothing
 #     on stderr, under a real X server (Xvfb), in code page 932 and again
-#     having chosen UTF-8; and a shared library that links the binding.
+#     having chosen UTF-8; and a shared library that links the binding;
+#   - the same program's dialogs titled in the language LANG names (English,
+#     German, Japanese), and the compiled catalogs installed.
 #
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR CXX MAKE_PROGRAM GENERATOR
 set -euo pipefail
