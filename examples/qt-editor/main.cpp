@@ -1,14 +1,12 @@
 // qt-editor: an ordinary Qt text editor that finds and replaces with the
 // search dialogs. Find... (Ctrl+F), Replace... (Ctrl+H), F3 and Shift+F3;
-// the find history and the case option are kept with QSettings.
+// both histories and the case option are kept with QSettings.
 //
 //   qt-editor [FILE] [--find TEXT] [--quit]
 //
 // --find searches once at start; --quit then prints the status line and
 // ends, for scripts.
 #include <codepage/CodePage.h>
-#include <components/FindDialog.h>
-#include <components/ReplaceDialog.h>
 #include <editor/EditorSearch.h>
 
 #include <QApplication>
@@ -46,12 +44,13 @@ int main(int argc, char* argv[]) {
         window.setWindowFilePath(file.fileName());
     }
 
-    // The dialogs belong to the editor's window; "Find Next" adds to the history.
+    // The dialogs belong to the editor's window; Enter and "Find Next" add to
+    // the history, case is ignored until the user or the settings say otherwise.
     auto* search = new sd::EditorSearch(editor);
-    search->findDialog()->SetFOption(true);
-    search->replaceDialog()->SetFOption(true);
     QSettings settings;
     search->setFindHistory(settings.value("findHistory").toStringList());
+    if (settings.contains("replaceHistory"))
+        search->setReplaceHistory(settings.value("replaceHistory").toStringList());
     search->setMatchCase(settings.value("matchCase", false).toBool());
 
     QMenu* menu = window.menuBar()->addMenu("&Search");
@@ -78,6 +77,7 @@ int main(int argc, char* argv[]) {
     if (parser.isSet(quitOption))
         QTextStream(stdout) << status->currentMessage() << Qt::endl;
     settings.setValue("findHistory", search->findHistory());
+    settings.setValue("replaceHistory", search->replaceHistory());
     settings.setValue("matchCase", search->matchCase());
     return result;
 }
