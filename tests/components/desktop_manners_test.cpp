@@ -6,6 +6,7 @@
 
 #include "platform/Label.h"
 
+#include <QAbstractButton>
 #include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
@@ -198,6 +199,19 @@ TYPED_TEST(DesktopManners, AltWithAMnemonic) {
         PressKey(Qt::Key_P, Qt::AltModifier);
         EXPECT_TRUE(c.ReplaceCombo->Focused());
     }
+
+    // A radio button ("上へ") and a push button take theirs too.
+    qobject_cast<QAbstractButton*>(c.DirectionGroup->ItemWidget(0))->setText("&Up");
+    c.FindNextButton->SetCaption(Bytes("&Find Next"));
+    d->SetFindText(Bytes("abc"));
+    this->Log.Take();
+    PressKey(Qt::Key_U, Qt::AltModifier);
+    EXPECT_TRUE(Eventually([d] { return !d->Direction(); }));
+    EXPECT_EQ(this->Log.Take(), "OnChangeDirection Sender=" + this->Name() + "\n");
+    std::string log;
+    PressKey(Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(Eventually([&] { return !(log += this->Log.Take()).empty(); }));
+    EXPECT_EQ(log, "OnFind Sender=" + this->Name() + " FindText=abc\n");
 }
 
 TYPED_TEST(DesktopManners, TheFontFollowsTheApplications) {
