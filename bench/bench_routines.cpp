@@ -1,7 +1,9 @@
 // StrSearch, StrSearchBack and StrReplaceAll over about 32 MB of generated
-// code page 932 text, side by side with a plain transcription of their own
-// algorithm, std::boyer_moore_horspool_searcher, std::search (std::find_end
-// backwards) and glibc's memmem on the same inputs. Every method's result is
+// text in code page 932 and as much in UTF-8, side by side with a plain
+// transcription of their own algorithm, std::boyer_moore_horspool_searcher,
+// std::search (std::find_end backwards) and glibc's memmem on the same
+// inputs; in UTF-8 with case ignored, which none of those can do, beside
+// folding a copy of the text and searching that. Every method's result is
 // checked against the others before anything is timed.
 //
 //   bench_routines [--table=FILE] [benchmark flags]
@@ -10,6 +12,7 @@
 // and ratios to FILE; with --benchmark_repetitions=N each figure is the best
 // of the N (add --benchmark_enable_random_interleaving=true to spread them).
 #include "codepage/CodePage.h"
+#include "codepage/CodePage_p.h"
 #include "codepage/Cp932Codec.h"
 #include "text/ToolBox.h"
 
@@ -60,15 +63,31 @@ constexpr size_t PeriodicTextBytes = size_t{4} << 20;
 constexpr size_t PeriodicPatternLengths[] = {size_t{1} << 10, size_t{16} << 10, size_t{1} << 20};
 constexpr size_t LongestTranscribedPeriodic = size_t{1} << 10;
 
-std::string MakeCorpus() {
+// A program text in the code page's bytes.
+std::string Text(TCodePage page, std::u8string_view text) {
+    return page == TCodePage::Cp932 ? Cp932(text) : std::string(text.begin(), text.end());
+}
+
+const char* PageName(TCodePage page) {
+    return page == TCodePage::Cp932 ? "932" : "UTF-8";
+}
+
+std::string MakeCorpus(TCodePage page) {
     const std::vector<std::string> japanese = {
-        Cp932(u8"検索"),     Cp932(u8"置換"), Cp932(u8"ダイアログ"), Cp932(u8"テキスト"), Cp932(u8"文字列"),
-        Cp932(u8"の"),       Cp932(u8"を"),   Cp932(u8"は"),         Cp932(u8"です。"),   Cp932(u8"ます、"),
-        Cp932(u8"ファイル"), Cp932(u8"次"),   Cp932(u8"前"),         Cp932(u8"全角"),     Cp932(u8"半角"),
-        Cp932(u8"確認"),     Cp932(u8"設定"), Cp932(u8"表示"),       Cp932(u8"大文字"),   Cp932(u8"小文字"),
-        Cp932(u8"区別"),     Cp932(u8"する"), Cp932(u8"ｶﾀｶﾅ"),       Cp932(u8"履歴"),     Cp932(u8"方向")};
+        Text(page, u8"検索"),   Text(page, u8"置換"),   Text(page, u8"ダイアログ"), Text(page, u8"テキスト"),
+        Text(page, u8"文字列"), Text(page, u8"の"),     Text(page, u8"を"),         Text(page, u8"は"),
+        Text(page, u8"です。"), Text(page, u8"ます、"), Text(page, u8"ファイル"),   Text(page, u8"次"),
+        Text(page, u8"前"),     Text(page, u8"全角"),   Text(page, u8"半角"),       Text(page, u8"確認"),
+        Text(page, u8"設定"),   Text(page, u8"表示"),   Text(page, u8"大文字"),     Text(page, u8"小文字"),
+        Text(page, u8"区別"),   Text(page, u8"する"),   Text(page, u8"ｶﾀｶﾅ"),       Text(page, u8"履歴"),
+        Text(page, u8"方向")};
     const std::vector<std::string> ascii = {"search", "Replace", "dialog", "TEXT", "the",  "of",   "and",
                                             "value",  "2024",    "x=1;",   "Find", "next", "Memo1"};
+    // Words whose letters fold beyond ASCII, which only UTF-8 holds: in a
+    // sixth of the places of an ASCII word.
+    const std::vector<std::string> european = {Text(page, u8"Größe"), Text(page, u8"ÉCRAN"),
+                                               Text(page, u8"été"),   Text(page, u8"Привет"),
+                                               Text(page, u8"ΣΟΦΙΑ"), Text(page, u8"façade")};
     std::mt19937 random(CorpusSeed);
     std::string corpus;
     corpus.reserve(CorpusBytes + 256);
@@ -77,7 +96,8 @@ std::string MakeCorpus() {
         for (unsigned w = 0; w < words; ++w) {
             if (random() % 3 == 0) {
                 corpus += ' ';
-                corpus += ascii[random() % ascii.size()];
+                corpus += page == TCodePage::Utf8 && random() % 6 == 0 ? european[random() % european.size()]
+                                                                       : ascii[random() % ascii.size()];
                 corpus += ' ';
             } else {
                 corpus += japanese[random() % japanese.size()];
@@ -90,9 +110,9 @@ std::string MakeCorpus() {
 
 // A pattern of the given length cut from a phrase like the text, with one
 // mark byte in its middle.
-std::string MarkedPattern(int length, char mark) {
-    static const std::string phrase =
-        Cp932(u8"全角と半角の検索ダイアログ search and replace テキストを確認する Find next 次を検索");
+std::string MarkedPattern(TCodePage page, int length, char mark) {
+    const std::string phrase =
+        Text(page, u8"全角と半角の検索ダイアログ search and replace テキストを確認する Find next 次を検索");
     std::string pattern = phrase.substr(0, static_cast<size_t>(length));
     pattern[pattern.size() / 2] = mark;
     return pattern;
@@ -227,8 +247,15 @@ int64_t Search(bool forward, const std::string& pattern, const std::string& text
 
 } // namespace transcription
 
-enum class TMethod { Ours, Transcription, Horspool, StdSearch, Memmem };
-const char* const MethodNames[] = {"ours", "transcription", "horspool", "std", "memmem"};
+enum class TMethod { Ours, Transcription, Horspool, StdSearch, Memmem, FoldedCopy };
+const char* const MethodNames[] = {"ours", "transcription", "horspool", "std", "memmem", "folded copy"};
+constexpr TMethod Methods[] = {TMethod::Ours,      TMethod::Transcription, TMethod::Horspool,
+                               TMethod::StdSearch, TMethod::Memmem,        TMethod::FoldedCopy};
+
+// Where memmem finds pattern in text, or nullptr.
+const char* Memmem(std::string_view text, std::string_view pattern) {
+    return static_cast<const char*>(memmem(text.data(), text.size(), pattern.data(), pattern.size()));
+}
 
 // 1-based start of the first or last occurrence, 0 when none.
 int64_t Search(TMethod method, bool forward, const std::string& pattern, const std::string& text,
@@ -275,8 +302,19 @@ int64_t Search(TMethod method, bool forward, const std::string& pattern, const s
             return position(hit);
         }
     case TMethod::Memmem: {
-        const void* hit = memmem(text.data(), text.size(), pattern.data(), pattern.size());
-        return hit ? static_cast<const char*>(hit) - text.data() + 1 : 0;
+        const char* hit = Memmem(text, pattern);
+        return hit ? hit - text.data() + 1 : 0;
+    }
+    case TMethod::FoldedCopy: {
+        // Case ignored only: a folded copy of each, searched exactly.
+        const std::string folded = CaseFolded(text);
+        const std::string foldedPattern = CaseFolded(pattern);
+        if (forward) {
+            const char* hit = Memmem(folded, foldedPattern);
+            return hit ? hit - folded.data() + 1 : 0;
+        }
+        const size_t hit = folded.rfind(foldedPattern);
+        return hit == std::string::npos ? 0 : static_cast<int64_t>(hit) + 1;
     }
     }
     return 0;
@@ -289,15 +327,20 @@ int32_t ReplaceAll(TMethod method, std::string& target, const std::string& patte
     if (method == TMethod::Ours)
         return StrReplaceAll(target, pattern, replacement, matchCase);
     const std::string_view source(target);
+    // Folded once for the whole call, where the method searches a folded copy.
+    const std::string folded = method == TMethod::FoldedCopy ? CaseFolded(target) : std::string();
+    const std::string foldedPattern = method == TMethod::FoldedCopy ? CaseFolded(pattern) : std::string();
     std::string result;
     int32_t count = 0;
     size_t from = 0;
     for (;;) {
         const std::string_view rest = source.substr(from);
         size_t hit;
-        if (method == TMethod::Memmem) {
-            const void* p = memmem(rest.data(), rest.size(), pattern.data(), pattern.size());
-            hit = p ? static_cast<size_t>(static_cast<const char*>(p) - rest.data()) : rest.size();
+        if (method == TMethod::Memmem || method == TMethod::FoldedCopy) {
+            const std::string_view searched =
+                method == TMethod::Memmem ? rest : std::string_view(folded).substr(from);
+            const char* p = Memmem(searched, method == TMethod::Memmem ? pattern : foldedPattern);
+            hit = p ? static_cast<size_t>(p - searched.data()) : rest.size();
         } else if (method == TMethod::Horspool) {
             hit = static_cast<size_t>(
                 (matchCase ? std::search(rest.begin(), rest.end(),
@@ -329,7 +372,10 @@ int32_t ReplaceAll(TMethod method, std::string& target, const std::string& patte
     return count;
 }
 
-std::vector<TMethod> MethodsFor(bool forward, bool matchCase, bool replacing = false) {
+std::vector<TMethod> MethodsFor(TCodePage page, bool forward, bool matchCase, bool replacing = false) {
+    // No byte searcher can fold UTF-8's letters.
+    if (page == TCodePage::Utf8 && !matchCase)
+        return {TMethod::Ours, TMethod::FoldedCopy};
     std::vector<TMethod> methods = {TMethod::Ours, TMethod::Horspool, TMethod::StdSearch};
     if (!replacing)
         methods.insert(methods.begin() + 1, TMethod::Transcription);
@@ -340,6 +386,7 @@ std::vector<TMethod> MethodsFor(bool forward, bool matchCase, bool replacing = f
 
 // One row of the table: one input, several methods.
 struct TRow {
+    TCodePage page;
     std::string routine;
     std::string caseName;
     std::string occurrence;
@@ -352,18 +399,53 @@ struct TResults {
     std::map<std::string, double> megabytesPerSecond; // by benchmark name, best run
     std::map<std::string, int> runs;                  // by benchmark name
     int repetitions = 0;
-    size_t textBytes = 0;
-    std::map<std::string, size_t> otherTextBytes; // by benchmark name, where the text is not the corpus
+    std::map<std::string, size_t> textBytes; // by benchmark name
+    std::map<TCodePage, size_t> corpusBytes;
 };
 
 TResults results;
 
-// Where each planted search pattern begins, 1-based.
-std::map<std::string, int64_t> planted;
-
 std::string BenchmarkName(const TRow& row, TMethod method) {
-    return row.routine + "/" + row.caseName + "/" + row.occurrence + "/" + row.pattern + "/" +
-           MethodNames[static_cast<int>(method)];
+    return row.routine + "/" + PageName(row.page) + "/" + row.caseName + "/" + row.occurrence + "/" +
+           row.pattern + "/" + MethodNames[static_cast<int>(method)];
+}
+
+// The generated text of one code page, with its planted patterns.
+struct TCorpus {
+    TCodePage page;
+    std::string text;
+    std::map<std::string, int64_t> planted; // where each planted search pattern begins, 1-based
+    std::string fewPattern;                 // planted FewOccurrences times
+};
+
+TCorpus MakePlantedCorpus(TCodePage page) {
+    TCorpus corpus{page, MakeCorpus(page), {}, ReplaceMark + Text(page, u8"置換対象") + ReplaceMark};
+    std::string& text = corpus.text;
+    for (const int length : PatternLengths) {
+        const std::string forward = MarkedPattern(page, length, ForwardMark);
+        const std::string backward = MarkedPattern(page, length, BackwardMark);
+        corpus.planted[forward] = Plant(
+            text, text.size() - text.size() / PlantFraction + static_cast<size_t>(length) * 1000, forward);
+        // Backwards the shortest pattern, a piece of every other, must lie last.
+        corpus.planted[backward] =
+            Plant(text, text.size() / PlantFraction + static_cast<size_t>(LongestPattern - length) * 1000,
+                  backward);
+    }
+    for (int i = 0; i < FewOccurrences; ++i)
+        Plant(text, text.size() / FewOccurrences * static_cast<size_t>(i) + 500, corpus.fewPattern);
+    results.corpusBytes[page] = text.size();
+    return corpus;
+}
+
+// Registers one benchmark of the row, timed in the row's code page.
+template <class TRun> void Register(const TRow& row, TMethod method, size_t textBytes, TRun run) {
+    const std::string name = BenchmarkName(row, method);
+    results.textBytes[name] = textBytes;
+    const TCodePage page = row.page;
+    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+        const TCodePageGuard guard(page);
+        run(state);
+    })->Unit(benchmark::kMillisecond);
 }
 
 class TTableReporter : public benchmark::ConsoleReporter {
@@ -375,9 +457,7 @@ public:
         for (const Run& run : reports) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred || run.cpu_accumulated_time <= 0)
                 continue;
-            const auto other = results.otherTextBytes.find(run.run_name.function_name);
-            const size_t textBytes =
-                other == results.otherTextBytes.end() ? results.textBytes : other->second;
+            const size_t textBytes = results.textBytes[run.run_name.function_name];
             const double speed = static_cast<double>(textBytes) * static_cast<double>(run.iterations) /
                                  run.cpu_accumulated_time / BytesPerMB;
             double& best = results.megabytesPerSecond[run.run_name.function_name];
@@ -391,33 +471,37 @@ std::string PrintableLength(const std::string& pattern) {
     return std::to_string(pattern.size());
 }
 
-bool RegisterSearches(const std::string& corpus) {
+bool RegisterSearches(const TCorpus& corpus) {
+    const TCodePageGuard guard(corpus.page);
+    const std::string& text = corpus.text;
     for (const bool forward : {true, false}) {
         for (const bool matchCase : {true, false}) {
             for (const bool present : {true, false}) {
                 for (const int length : PatternLengths) {
-                    const std::string pattern = !present ? AbsentPattern(length)
-                                                         : MarkedPattern(length, forward ? ForwardMark : BackwardMark);
-                    TRow row{forward ? "StrSearch" : "StrSearchBack", matchCase ? "exact" : "folded",
+                    const std::string pattern =
+                        !present ? AbsentPattern(length)
+                                 : MarkedPattern(corpus.page, length, forward ? ForwardMark : BackwardMark);
+                    TRow row{corpus.page,
+                             forward ? "StrSearch" : "StrSearchBack",
+                             matchCase ? "exact" : "folded",
                              present ? (forward ? "near end" : "near start") : "absent",
-                             std::to_string(length), MethodsFor(forward, matchCase)};
-                    const int64_t expected = Search(TMethod::Ours, forward, pattern, corpus, matchCase);
-                    if (expected != (present ? planted[pattern] : 0))
+                             std::to_string(length),
+                             MethodsFor(corpus.page, forward, matchCase)};
+                    const int64_t expected = Search(TMethod::Ours, forward, pattern, text, matchCase);
+                    if (expected != (present ? corpus.planted.at(pattern) : 0))
                         return std::cerr << "planted pattern not found where planted: "
                                          << BenchmarkName(row, TMethod::Ours) << "\n",
                                false;
                     for (const TMethod method : row.methods) {
-                        const int64_t got = Search(method, forward, pattern, corpus, matchCase);
+                        const int64_t got = Search(method, forward, pattern, text, matchCase);
                         if (got != expected)
                             return std::cerr << BenchmarkName(row, method) << " gives " << got << ", ours "
                                              << expected << "\n",
                                    false;
-                        benchmark::RegisterBenchmark(BenchmarkName(row, method).c_str(), [=, &corpus](
-                                                                                             benchmark::State&
-                                                                                                 state) {
+                        Register(row, method, text.size(), [=, &text](benchmark::State& state) {
                             for (auto _ : state)
-                                benchmark::DoNotOptimize(Search(method, forward, pattern, corpus, matchCase));
-                        })->Unit(benchmark::kMillisecond);
+                                benchmark::DoNotOptimize(Search(method, forward, pattern, text, matchCase));
+                        });
                     }
                     results.rows.push_back(row);
                 }
@@ -427,38 +511,42 @@ bool RegisterSearches(const std::string& corpus) {
     return true;
 }
 
-bool RegisterReplacements(const std::string& corpus, const std::string& fewPattern) {
+bool RegisterReplacements(const TCorpus& corpus) {
+    const TCodePageGuard guard(corpus.page);
+    const std::string& text = corpus.text;
     struct TCase {
         std::string occurrence;
         std::string pattern;
         std::string replacement;
     };
-    const TCase cases[] = {{"few (" + std::to_string(FewOccurrences) + ")", fewPattern, Cp932(u8"置換済み")},
-                           {"very many", Cp932(u8"の"), Cp932(u8"ノ")}};
+    const TCase cases[] = {
+        {"few (" + std::to_string(FewOccurrences) + ")", corpus.fewPattern, Text(corpus.page, u8"置換済み")},
+        {"very many", Text(corpus.page, u8"の"), Text(corpus.page, u8"ノ")}};
     for (const TCase& c : cases) {
         for (const bool matchCase : {true, false}) {
-            TRow row{"StrReplaceAll", matchCase ? "exact" : "folded", c.occurrence,
-                     PrintableLength(c.pattern), MethodsFor(true, matchCase, true)};
-            std::string expected = corpus;
+            TRow row{corpus.page,
+                     "StrReplaceAll",
+                     matchCase ? "exact" : "folded",
+                     c.occurrence,
+                     PrintableLength(c.pattern),
+                     MethodsFor(corpus.page, true, matchCase, true)};
+            std::string expected = text;
             const int32_t count = ReplaceAll(TMethod::Ours, expected, c.pattern, c.replacement, matchCase);
             row.occurrence += c.occurrence == "very many" ? " (" + std::to_string(count) + ")" : "";
             for (const TMethod method : row.methods) {
-                std::string target = corpus;
+                std::string target = text;
                 if (ReplaceAll(method, target, c.pattern, c.replacement, matchCase) != count ||
                     target != expected)
                     return std::cerr << BenchmarkName(row, method) << " differs from ours\n", false;
-                benchmark::RegisterBenchmark(
-                    BenchmarkName(row, method).c_str(),
-                    [=, &corpus](benchmark::State& state) {
-                        for (auto _ : state) {
-                            state.PauseTiming();
-                            std::string target = corpus;
-                            state.ResumeTiming();
-                            benchmark::DoNotOptimize(
-                                ReplaceAll(method, target, c.pattern, c.replacement, matchCase));
-                        }
-                    })
-                    ->Unit(benchmark::kMillisecond);
+                Register(row, method, text.size(), [=, &text](benchmark::State& state) {
+                    for (auto _ : state) {
+                        state.PauseTiming();
+                        std::string target = text;
+                        state.ResumeTiming();
+                        benchmark::DoNotOptimize(
+                            ReplaceAll(method, target, c.pattern, c.replacement, matchCase));
+                    }
+                });
             }
             results.rows.push_back(row);
         }
@@ -475,7 +563,8 @@ bool RegisterPeriodicSearches() {
         for (const size_t length : PeriodicPatternLengths) {
             std::string pattern(length, 'a');
             (forward ? pattern.front() : pattern.back()) = 'b';
-            TRow row{forward ? "StrSearch" : "StrSearchBack",
+            TRow row{TCodePage::Cp932,
+                     forward ? "StrSearch" : "StrSearchBack",
                      "exact",
                      "periodic, " + std::to_string(PeriodicTextBytes >> 20) + " MiB of a",
                      PrintableLength(pattern),
@@ -488,13 +577,10 @@ bool RegisterPeriodicSearches() {
                 const int64_t got = Search(method, forward, pattern, text, true);
                 if (got != 0)
                     return std::cerr << BenchmarkName(row, method) << " gives " << got << ", not 0\n", false;
-                results.otherTextBytes[BenchmarkName(row, method)] = text.size();
-                const auto search = [=](benchmark::State& state) {
+                Register(row, method, text.size(), [=](benchmark::State& state) {
                     for (auto _ : state)
                         benchmark::DoNotOptimize(Search(method, forward, pattern, text, true));
-                };
-                benchmark::RegisterBenchmark(BenchmarkName(row, method).c_str(), search)
-                    ->Unit(benchmark::kMillisecond);
+                });
             }
             results.rows.push_back(row);
         }
@@ -506,26 +592,52 @@ void WriteTable(const std::string& path) {
     std::ofstream out(path);
     out << "# Search routines: speed\n\n"
         << "Generated by `scripts/bench.sh` (Release build, best of " << results.repetitions
-        << (results.repetitions == 1 ? " run" : " runs, interleaved") << "). Text: " << results.textBytes
-        << " bytes of generated code page 932 text (Japanese and ASCII, CR LF lines). Figures are MB/s (10^6 "
-           "bytes of text per second of CPU time, since the machine is shared); the ratios are ours divided by "
-           "the other, measured side by side in the same run. `transcription` is a plain transcription of the "
+        << (results.repetitions == 1 ? " run" : " runs, interleaved")
+        << "). Text: " << results.corpusBytes[TCodePage::Cp932]
+        << " bytes of generated code page 932 text (Japanese and ASCII, CR LF lines), and "
+        << results.corpusBytes[TCodePage::Utf8]
+        << " bytes of UTF-8 text of the same words, where a sixth of the ASCII words are replaced by "
+           "European "
+           "words whose letters fold beyond ASCII (Größe, ÉCRAN, Привет, ΣΟΦΙΑ, ...), searched with the "
+           "process in that code page. Figures are MB/s (10^6 "
+           "bytes of text per second of CPU time, since the machine is shared); the ratios are ours divided "
+           "by "
+           "the other, measured side by side in the same run. `transcription` is a plain transcription of "
+           "the "
            "routines' own algorithm (compare from one end, skip by the byte that ended the comparison, find "
            "each skip by scanning the pattern with `memrchr` forwards and `memchr` backwards). `horspool` is "
            "`std::boyer_moore_horspool_searcher` (over reverse iterators backwards), `std` is `std::search` "
-           "(`std::find_end` backwards), `memmem` is glibc's (exact forward search only). Folded: `MatchCase` "
-           "false; the std searchers get a case-folding predicate and hash. Present patterns are cut from a "
-           "Japanese and ASCII phrase, with a mark byte that the text lacks in their middle, and planted near the "
+           "(`std::find_end` backwards), `memmem` is glibc's (exact forward search only). Folded: "
+           "`MatchCase` "
+           "false; the std searchers get a case-folding predicate and hash; in UTF-8, which no byte searcher "
+           "can fold, `folded copy` folds a copy of the text and of the pattern with `CaseFolded` at each "
+           "call "
+           "(once for a whole replace-all) and searches it with `memmem` (`rfind` backwards). Present "
+           "patterns are cut from a "
+           "Japanese and ASCII phrase, with a mark byte that the text lacks in their middle, and planted "
+           "near the "
            "start for backward searches and near the end for forward ones, so that both cross almost the "
-           "whole text; absent patterns are ASCII capitals in an order that the text lacks. `StrReplaceAll` is "
-           "bounded by building its 32 MB result, for every method alike: a fresh 32 MB buffer costs about "
-           "130 ms of page faults on the machine measured.\n\n"
+           "whole text; absent patterns are ASCII capitals in an order that the text lacks. In UTF-8 with "
+           "case ignored, a pattern of whole characters none of which begins with a byte that a folding "
+           "character begins with (the absent patterns, the one-byte `#`, ASCII and Japanese words but for "
+           "half-width katakana, which begin as full-width letters do) reads "
+           "each text byte folded on its own; the other present patterns, whose mark byte breaks a "
+           "character, read each byte as part of its character. `StrReplaceAll` is bounded by building its "
+           "32 MB result, for every method alike: a fresh 32 MB buffer costs about 130 ms of page faults on "
+           "the machine measured.\n\n"
         << "The periodic rows search 4 MiB of `a` (their MB/s count those bytes) for `b` followed by `a` "
            "forwards and for `a` followed by `b` backwards, the worst case of the skip: there the routines "
            "finish with a linear-time search once the skips have cost a few comparisons per byte.\n\n"
-        << "| routine | case | occurrence | m | ours | transcription | horspool | std | memmem | "
-           "ours/transcription | ours/horspool | ours/std | ours/memmem |\n"
-        << "|---|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n";
+        << "| routine | text | case | occurrence | m";
+    for (const TMethod method : Methods)
+        out << " | " << MethodNames[static_cast<int>(method)];
+    for (const TMethod method : Methods)
+        if (method != TMethod::Ours)
+            out << " | ours/" << MethodNames[static_cast<int>(method)];
+    out << " |\n|---|---|---|---|--:";
+    for (size_t column = 0; column < 2 * std::size(Methods) - 1; ++column)
+        out << "|--:";
+    out << "|\n";
     const auto figure = [](const TRow& row, TMethod method) -> double {
         if (std::find(row.methods.begin(), row.methods.end(), method) == row.methods.end())
             return 0;
@@ -543,12 +655,13 @@ void WriteTable(const std::string& path) {
         const double ours = figure(row, TMethod::Ours);
         if (ours <= 0)
             continue;
-        out << "| " << row.routine << " | " << row.caseName << " | " << row.occurrence << " | "
-            << row.pattern;
-        for (const TMethod method :
-             {TMethod::Ours, TMethod::Transcription, TMethod::Horspool, TMethod::StdSearch, TMethod::Memmem})
+        out << "| " << row.routine << " | " << PageName(row.page) << " | " << row.caseName << " | "
+            << row.occurrence << " | " << row.pattern;
+        for (const TMethod method : Methods)
             out << " | " << cell(figure(row, method), 0);
-        for (const TMethod method : {TMethod::Transcription, TMethod::Horspool, TMethod::StdSearch, TMethod::Memmem}) {
+        for (const TMethod method : Methods) {
+            if (method == TMethod::Ours)
+                continue;
             const double other = figure(row, method);
             out << " | " << cell(other > 0 ? ours / other : 0, 2);
         }
@@ -573,24 +686,11 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
         return 1;
 
-    std::string corpus = MakeCorpus();
-    for (const int length : PatternLengths) {
-        const std::string forward = MarkedPattern(length, ForwardMark);
-        const std::string backward = MarkedPattern(length, BackwardMark);
-        planted[forward] =
-            Plant(corpus, corpus.size() - corpus.size() / PlantFraction + static_cast<size_t>(length) * 1000,
-                  forward);
-        // Backwards the shortest pattern, a piece of every other, must lie last.
-        planted[backward] = Plant(
-            corpus, corpus.size() / PlantFraction + static_cast<size_t>(LongestPattern - length) * 1000,
-            backward);
-    }
-    const std::string fewPattern = ReplaceMark + Cp932(u8"置換対象") + ReplaceMark;
-    for (int i = 0; i < FewOccurrences; ++i)
-        Plant(corpus, corpus.size() / FewOccurrences * static_cast<size_t>(i) + 500, fewPattern);
-    results.textBytes = corpus.size();
-
-    if (!RegisterSearches(corpus) || !RegisterReplacements(corpus, fewPattern) || !RegisterPeriodicSearches())
+    const TCorpus corpora[] = {MakePlantedCorpus(TCodePage::Cp932), MakePlantedCorpus(TCodePage::Utf8)};
+    for (const TCorpus& corpus : corpora)
+        if (!RegisterSearches(corpus) || !RegisterReplacements(corpus))
+            return 1;
+    if (!RegisterPeriodicSearches())
         return 1;
     std::cout << "All methods agree on every input.\n";
     TTableReporter reporter;

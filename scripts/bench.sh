@@ -5,7 +5,8 @@
 #
 # routines: StrSearch, StrSearchBack and StrReplaceAll next to the standard
 #   library's searchers and glibc's memmem on about 32 MB of generated code
-#   page 932 text; writes the MB/s table to docs/bench-routines.md.
+#   page 932 text and as much UTF-8 text; writes the MB/s table to
+#   docs/bench-routines.md.
 # program: the program's own paths (start-up, SearchText, ReplaceAllText,
 #   ShowSearchResult, PickFindText, peak memory) on generated texts of 1, 8
 #   and 64 MB and one line of 8 MB, offscreen, each next to a bare
