@@ -492,7 +492,10 @@ EditorSearch::Private::Private(EditorSearch* q, QPlainTextEdit* editor)
 EditorSearch::EditorSearch(QPlainTextEdit* editor)
     : QObject(editor), d(std::make_unique<Private>(this, editor)) {
     // A Qt program's defaults, set once the binding can hear the dialogs'
-    // events: case ignored, what the user searches for kept in the lists.
+    // events: the desktop's keys and font, case ignored, what the user
+    // searches for kept in the lists.
+    d->Find->SetDesktopManners(true);
+    d->Replace->SetDesktopManners(true);
     d->Find->SetDivision(false);
     d->Replace->SetDivision(false);
     d->Find->SetEOption(true);

@@ -48,9 +48,11 @@ class SD_EDITOR_EXPORT EditorSearch : public QObject {
         QStringList replaceHistory READ replaceHistory WRITE setReplaceHistory NOTIFY replaceHistoryChanged)
 public:
     // A child of editor; both dialogs belong to the editor's window. As a Qt
-    // program's dialogs do, they start ignoring case and add what the user
+    // program's dialogs do, they start ignoring case, add what the user
     // searches for to their histories (on Enter and on the find button:
-    // EOption and FOption on).
+    // EOption and FOption on), speak the application's language and keep
+    // the desktop's manners (DesktopManners on): Esc closes, Return presses
+    // the focused button, the font follows the application's.
     explicit EditorSearch(QPlainTextEdit* editor);
     ~EditorSearch() override;
 

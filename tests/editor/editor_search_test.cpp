@@ -581,6 +581,25 @@ TEST_F(EditorSearchTest, NewBindingIgnoresCaseAndKeepsWhatIsSearched) {
     EXPECT_EQ(Search->replaceHistory(), QStringList{U("gamma")});
 }
 
+// The binding's dialogs keep the desktop's manners: Esc closes, Return in
+// either field finds the next occurrence.
+TEST_F(EditorSearchTest, DialogsKeepTheDesktopsManners) {
+    EXPECT_TRUE(Search->findDialog()->DesktopManners());
+    EXPECT_TRUE(Search->replaceDialog()->DesktopManners());
+    SetText("x one two");
+    Search->showReplaceDialog();
+    TReplaceDialogBox* replace = Search->replaceDialog();
+    ActivateShownWindow(Controls(*replace).DialogForm);
+    TypeInto(Controls(*replace).FindCombo, "two");
+    TypeInto(Controls(*replace).ReplaceCombo, "2");
+    PressKey(Qt::Key_Return);
+    EXPECT_EQ(Selected(), U("two"));
+    EXPECT_EQ(Editor->toPlainText(), U("x one two")); // found, not replaced
+    PressKey(Qt::Key_Escape);
+    EXPECT_FALSE(Controls(*replace).DialogForm->Visible());
+    EXPECT_EQ(TakeLog(), "found 1 7\n");
+}
+
 // Each property's signal goes out once for each change, with the new value,
 // whether the user made it in a dialog or the program did; a change to the
 // same value sends nothing.
