@@ -44,6 +44,16 @@ void CheckCodePage932(QPlainTextEdit* editor, sd::EditorSearch* search, const TC
     check(editor->toPlainText() == QString::fromUtf8("a😀 b! c€ b?"), "one undo step");
     search->setFindHistory({QString::fromUtf8("😀"), "b"});
     check(search->findHistory() == QStringList{QString::fromUtf8("😀"), "b"}, "keeps the history");
+
+    // By name, as scripts and SLOT() connections reach it; a new binding ignores case.
+    int changes = 0;
+    QObject::connect(search, &sd::EditorSearch::findTextChanged, [&changes] { ++changes; });
+    bool found = false;
+    editor->moveCursor(QTextCursor::Start);
+    check(search->setProperty("findText", "B!") && changes == 1 &&
+              QMetaObject::invokeMethod(search, "findNext", Q_RETURN_ARG(bool, found)) && found &&
+              selected() == 4,
+          "a property and a slot by name, case ignored");
 }
 
 // The find dialog's one combo box, in the window that the dialog opened.
