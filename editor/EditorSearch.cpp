@@ -19,8 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
-#include <QTextCursor>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QWidget>
 
 #include <memory>
@@ -365,7 +365,8 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
         const int above = match.top() - frame.height(); // the frame's top, its bottom just over the match
         const int below = match.bottom() + 1;
         const auto fits = [&](int top) {
-            return available.isNull() || (top >= available.top() && top + frame.height() - 1 <= available.bottom());
+            return available.isNull() ||
+                   (top >= available.top() && top + frame.height() - 1 <= available.bottom());
         };
         int top = 0;
         if (fits(above) && (!fits(below) || frame.top() - above <= below - frame.top()))

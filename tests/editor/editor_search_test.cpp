@@ -630,23 +630,27 @@ TEST_F(EditorSearchTest, EachPropertySignalsOncePerChange) {
         {"program find text", [this] { Search->setFindText(U("al")); }, {1, 0, 0, 0, 0}},
         {"the same find text", [this] { Search->setFindText(U("al")); }, {0, 0, 0, 0, 0}},
         // Two keys after the selection: "b", "be".
-        {"typed find text", user(find, [](const TDialogControls& c) { TypeInto(c.FindCombo, "be"); }),
+        {"typed find text",
+         user(find, [](const TDialogControls& c) { TypeInto(c.FindCombo, "be"); }),
          {2, 0, 0, 0, 0}},
         {"Enter in the find field", [] { PressKey(Qt::Key_Return); }, {0, 0, 0, 1, 0}},
         {"find button, the entry on top already",
-         user(find, [](const TDialogControls& c) { ClickButton(c.FindNextButton); }), {0, 0, 0, 0, 0}},
+         user(find, [](const TDialogControls& c) { ClickButton(c.FindNextButton); }),
+         {0, 0, 0, 0, 0}},
         {"case box", user(find, [](const TDialogControls& c) { ClickCheck(c.CaseCheck); }), {0, 0, 1, 0, 0}},
         {"program case option", [this] { Search->setMatchCase(false); }, {0, 0, 1, 0, 0}},
         {"the same case option", [this] { Search->setMatchCase(false); }, {0, 0, 0, 0, 0}},
         {"program replacement", [this] { Search->setReplaceText(U("y")); }, {0, 1, 0, 0, 0}},
-        {"typed replacement", user(replace, [](const TDialogControls& c) { TypeInto(c.ReplaceCombo, "x"); }),
+        {"typed replacement",
+         user(replace, [](const TDialogControls& c) { TypeInto(c.ReplaceCombo, "x"); }),
          {0, 1, 0, 0, 0}},
         {"Enter in the replace field", [] { PressKey(Qt::Key_Return); }, {0, 0, 0, 0, 1}},
         {"delete button on the find history",
-         user(replace, [](const TDialogControls& c) {
-             QTest::mouseClick(c.FindCombo->EditWidget(), Qt::LeftButton);
-             ClickButton(c.DeleteButton);
-         }),
+         user(replace,
+              [](const TDialogControls& c) {
+                  QTest::mouseClick(c.FindCombo->EditWidget(), Qt::LeftButton);
+                  ClickButton(c.DeleteButton);
+              }),
          {1, 0, 0, 1, 0}}, // the emptied field is a find text too
         {"program find history", [this] { Search->setFindHistory({U("h")}); }, {0, 0, 0, 1, 1}},
         {"program replace history", [this] { Search->setReplaceHistory({U("r")}); }, {0, 0, 0, 0, 1}},
@@ -713,7 +717,8 @@ TEST_F(EditorSearchTest, DialogMovesOffTheOccurrenceItWouldCover) {
         return QRect(Editor->viewport()->mapToGlobal(local.topLeft()), local.size());
     };
     // "target" where the dialog's middle lies over the text.
-    QTextCursor under = Editor->cursorForPosition(Editor->viewport()->mapFromGlobal(dialog->frameGeometry().center()));
+    QTextCursor under =
+        Editor->cursorForPosition(Editor->viewport()->mapFromGlobal(dialog->frameGeometry().center()));
     under.insertText(U("target"));
     Editor->moveCursor(QTextCursor::Start);
     const QRect before = dialog->frameGeometry();
