@@ -234,9 +234,9 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
 
     bool MatchCase() const { return HasDialogs() ? Find->Division() : KeptMatchCase; }
 
-    // A history entry ends at a line break: the dialog that just added a
-    // find text with one to its list shows the shorter entry. It goes on
-    // showing the find text, which stays whole.
+    // A history entry holds no line break: the dialog that just added a
+    // find text with one to its list shows the entry. It goes on showing
+    // the find text, which stays whole.
     template <typename TDialog> void ShowFindText(TDialog& dialog) {
         if (AsEditorBytes(dialog.FindText()) != Driver.SearchString())
             dialog.SetFindText(Driver.SearchString());

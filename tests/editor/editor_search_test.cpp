@@ -581,6 +581,24 @@ TEST_F(EditorSearchTest, NewBindingIgnoresCaseAndKeepsWhatIsSearched) {
     EXPECT_EQ(Search->replaceHistory(), QStringList{U("gamma")});
 }
 
+// A history entry holds no line break: the find button adds the find text
+// without it, and the dialog goes on showing the whole find text, which the
+// next search still looks for.
+TEST_P(EditorSearchBothPagesTest, FindTextWithALineBreakStaysWholeBesideItsEntry) {
+    SetText("a\nb a\nb");
+    Search->showFindDialog();
+    TFindDialogBox* find = Search->findDialog();
+    ActivateShownWindow(Controls(*find).DialogForm);
+    Search->setFindText(U("a\nb")); // restarts at the caret
+    const std::string shown = find->FindText();
+    ClickButton(Controls(*find).FindNextButton);
+    ClickButton(Controls(*find).FindNextButton);
+    EXPECT_EQ(Search->findHistory(), QStringList{U("ab")});
+    EXPECT_EQ(find->FindText(), shown);
+    EXPECT_EQ(Search->findText(), U("a\nb"));
+    EXPECT_EQ(TakeLog(), "found 1 1\nfound 2 3\n");
+}
+
 // The binding's dialogs keep the desktop's manners: Esc closes, Return in
 // either field finds the next occurrence.
 TEST_F(EditorSearchTest, DialogsKeepTheDesktopsManners) {
