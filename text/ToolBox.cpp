@@ -32,6 +32,11 @@ namespace sd {
 // folding, in UTF-8 the character around it does. That character is the one
 // of the caller's whole text, also where a positioned search looks at a
 // piece of it, so that a byte compares the same whichever routine reads it.
+// Finding each byte's character costs; so a UTF-8 pattern of whole
+// characters that folding touches is searched by keys, a byte-by-byte
+// table (KeysFor) under which the text's occurrences have the pattern's
+// keys, and each place where the keys agree is confirmed by the folded
+// reading: an accented word is searched as fast as an ASCII one.
 //
 // That skipping is quadratic at worst: a periodic pattern (b a…a forwards,
 // a…a b backwards, in a text of a) compares nearly the whole pattern at every
@@ -466,8 +471,71 @@ bool FoldsBytewise(std::string_view pattern) {
     return true;
 }
 
-// How the text is read: as it is, or folded in one of these ways.
-enum class TReading : uint8_t { Exact, UpperCased, OwnFolded, Utf8Folded };
+// Whether a folded UTF-8 pattern is whole characters: no byte of it forms
+// no character.
+bool IsWholeCharacters(std::string_view pattern) {
+    for (size_t i = 0; i < pattern.size();) {
+        const size_t length = TUtf8Rule::SequenceLength(pattern, i);
+        if (length == 1 && static_cast<TByte>(pattern[i]) >= 0x80)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// A key for each byte such that, for a folded pattern of whole characters,
+// every character that folds as one of the pattern's does has, byte for
+// byte, the keys of that character: the bytes at the same place in such
+// characters share a key (joined as in union-find), every other byte is its
+// own. Where the text folds to the pattern its keys are then the pattern's;
+// where the keys agree the text may still fold otherwise (Ѐ, D0 80, has the
+// keys of р, D1 80, when the pattern holds р), which the folded reading
+// decides.
+TByteFolds KeysFor(std::string_view pattern) {
+    TByteFolds keys{};
+    for (unsigned b = 0; b < 256; ++b)
+        keys[b] = static_cast<TByte>(b);
+    const auto root = [&keys](TByte b) {
+        while (keys[b] != b)
+            b = keys[b] = keys[keys[b]];
+        return b;
+    };
+    for (size_t i = 0; i < pattern.size();) {
+        const size_t length = TUtf8Rule::SequenceLength(pattern, i);
+        casefolding::ForEachEquivalent(utf8::CodePointAt(pattern, i, length), [&](char32_t equivalent) {
+            std::string form;
+            utf8::AppendCodePoint(form, equivalent);
+            if (form.size() != length)
+                return;
+            for (size_t k = 0; k < length; ++k) {
+                const TByte a = root(static_cast<TByte>(pattern[i + k]));
+                const TByte b = root(static_cast<TByte>(form[k]));
+                keys[std::max(a, b)] = std::min(a, b);
+            }
+        });
+        i += length;
+    }
+    for (unsigned b = 0; b < 256; ++b)
+        keys[b] = root(static_cast<TByte>(b));
+    return keys;
+}
+
+// Each text byte as its key (KeysFor).
+struct TKeyedBytes {
+    const TByte* T;
+    const TByte* Keys;
+    TByte operator[](int64_t i) const { return Keys[T[i]]; }
+};
+
+// How the text is read: as it is, or folded in one of these ways, or as
+// keys whose every match the folded reading then confirms.
+enum class TReading : uint8_t { Exact, UpperCased, OwnFolded, Keyed, Utf8Folded };
+
+// A call that finds this many places where the keys agree and the folded
+// text does not goes on with the folded reading alone, which finds no such
+// place: a text built to agree with the keys everywhere costs no more than
+// that many extra windows.
+constexpr int UnconfirmedKeyMatches = 16;
 
 // Finds the pattern in one call's text, or in successive parts of it (replace
 // all), within one allowance of comparisons for the whole call. text is the
@@ -478,6 +546,12 @@ public:
     TFinder(const std::string& pattern, bool matchCase, std::string_view text, size_t callTextSize)
         : FPattern(pattern, matchCase), FReading(ReadingFor(matchCase, FPattern)),
           FBegin(reinterpret_cast<const TByte*>(text.data())), FEnd(FBegin + text.size()) {
+        if (FReading == TReading::Keyed) {
+            FKeys = KeysFor(FPattern.Bytes());
+            FKeyed.resize(static_cast<size_t>(FPattern.Size()));
+            for (size_t j = 0; j < FKeyed.size(); ++j)
+                FKeyed[j] = FKeys[FPattern.Data()[j]];
+        }
         const int64_t perByte = ComparisonsPerByte.load(std::memory_order_relaxed);
         // Each window compares at most m bytes, and the windows of all the
         // call's searches begin at different places: a pattern no longer
@@ -493,6 +567,51 @@ public:
     // 0-based start of the first (forward) or last occurrence in part, a
     // piece of the text, or -1.
     int64_t Find(std::string_view part, bool forward) {
+        if (FReading != TReading::Keyed)
+            return FindIn(part, forward);
+        const size_t m = FPattern.Bytes().size();
+        size_t offset = 0;
+        for (;;) {
+            const int64_t hit = FindIn(part, forward);
+            if (hit < 0 || Confirmed(reinterpret_cast<const TByte*>(part.data()) + hit))
+                return hit < 0 ? hit : static_cast<int64_t>(offset) + hit;
+            if (++FUnconfirmed == UnconfirmedKeyMatches) {
+                UseFoldedReading();
+                const int64_t folded = FindIn(part, forward);
+                return folded < 0 ? folded : static_cast<int64_t>(offset) + folded;
+            }
+            // Look again after the place (forwards) or before it.
+            if (forward) {
+                offset += static_cast<size_t>(hit) + 1;
+                part.remove_prefix(static_cast<size_t>(hit) + 1);
+            } else {
+                part = part.substr(0, static_cast<size_t>(hit) + m - 1);
+            }
+        }
+    }
+
+private:
+    // Whether the folded text at at is the folded pattern.
+    bool Confirmed(const TByte* at) const {
+        const TFoldedUtf8Bytes folded{at, FBegin, FEnd};
+        for (int64_t j = 0; j < FPattern.Size(); ++j)
+            if (folded[j] != FPattern.Data()[j])
+                return false;
+        return true;
+    }
+
+    void UseFoldedReading() {
+        FReading = TReading::Utf8Folded;
+        FForwardBorders.clear();
+        FBackwardBorders.clear();
+    }
+
+    // The pattern as the reading compares it.
+    const TByte* Searched() const {
+        return FReading == TReading::Keyed ? FKeyed.data() : FPattern.Data();
+    }
+
+    int64_t FindIn(std::string_view part, bool forward) {
         const int64_t m = FPattern.Size();
         const int64_t n = static_cast<int64_t>(part.size());
         if (m == 0 || n == 0 || m > n)
@@ -507,7 +626,7 @@ public:
         if (FAllowance < 0)
             return FindLinear(t, n, forward, forward ? 0 : n - m);
         const TStop stop = Reading(t, [&](auto bytes) {
-            return Search(FPattern.Data(), m, bytes, n, forward, FAllowance, FCounted);
+            return Search(Searched(), m, bytes, n, forward, FAllowance, FCounted);
         });
         if (stop.Done)
             return stop.Index;
@@ -515,7 +634,6 @@ public:
         return FindLinear(t, n, forward, stop.Index);
     }
 
-private:
     // Calls search with the text bytes from t on as the comparison reads them.
     template <class TSearch>
     std::invoke_result_t<TSearch, const TByte*> Reading(const TByte* t, TSearch search) const {
@@ -526,6 +644,8 @@ private:
             return search(TBytewiseFolded<UpperCases>{t});
         case TReading::OwnFolded:
             return search(TBytewiseFolded<OwnFolds>{t});
+        case TReading::Keyed:
+            return search(TKeyedBytes{t, FKeys.data()});
         case TReading::Utf8Folded:
             return search(TFoldedUtf8Bytes{t, FBegin, FEnd});
         }
@@ -537,20 +657,22 @@ private:
             return TReading::Exact;
         if (SystemCodePage() != TCodePage::Utf8)
             return TReading::UpperCased;
-        return FoldsBytewise(pattern.Bytes()) ? TReading::OwnFolded : TReading::Utf8Folded;
+        if (FoldsBytewise(pattern.Bytes()))
+            return TReading::OwnFolded;
+        return IsWholeCharacters(pattern.Bytes()) ? TReading::Keyed : TReading::Utf8Folded;
     }
 
     int64_t FindLinear(const TByte* t, int64_t n, bool forward, int64_t from) {
         const int64_t m = FPattern.Size();
         if (forward) {
             if (FForwardBorders.empty())
-                FForwardBorders = Borders(FPattern.Data(), m);
+                FForwardBorders = Borders(Searched(), m);
             return Reading(t, [&](auto bytes) {
-                return LinearForward(FPattern.Data(), m, FForwardBorders.data(), bytes, n, from);
+                return LinearForward(Searched(), m, FForwardBorders.data(), bytes, n, from);
             });
         }
         if (FBackwardBorders.empty()) {
-            FReversed.assign(FPattern.Data(), FPattern.Data() + m);
+            FReversed.assign(Searched(), Searched() + m);
             std::reverse(FReversed.begin(), FReversed.end());
             FBackwardBorders = Borders(FReversed.data(), m);
         }
@@ -560,9 +682,13 @@ private:
     }
 
     const TSearchPattern FPattern;
-    const TReading FReading;
+    TReading FReading;
     const TByte* const FBegin;
     const TByte* const FEnd;
+    // The keyed reading's table and the pattern's keys.
+    TByteFolds FKeys{};
+    std::vector<TByte> FKeyed;
+    int FUnconfirmed = 0;
     int64_t FAllowance = 0;
     bool FCounted = true;
     std::vector<int64_t> FForwardBorders;

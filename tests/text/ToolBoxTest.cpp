@@ -66,6 +66,13 @@ std::string Utf8(std::u8string_view text) {
     return std::string(text.begin(), text.end());
 }
 
+std::string ManyOf(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
 class Utf8SearchTest : public testing::TestWithParam<TSearchCase> {};
 
 TEST_P(Utf8SearchTest, FindsFirstAndLastOccurrence) {
@@ -101,7 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
         TSearchCase{"\x80", Utf8(u8"xÀ"), false, 0, 0}, TSearchCase{"\x80", Utf8(u8"xÀ"), true, 3, 3},
         // A byte that forms no character stays as it is; ASCII next
         // to it still folds.
-        TSearchCase{"\xC3z", "Z\xC3Z", false, 2, 2}, TSearchCase{"\x80z\xE6", "\x80Z\xE6", false, 1, 1}));
+        TSearchCase{"\xC3z", "Z\xC3Z", false, 2, 2}, TSearchCase{"\x80z\xE6", "\x80Z\xE6", false, 1, 1},
+        // Ѐ (D0 80) shares its bytes with Р (D0 A0) and р (D1 80) but
+        // folds to ѐ (D1 90): never taken for р, once or many times over
+        // before and after the place that is.
+        TSearchCase{Utf8(u8"р"), Utf8(u8"ЀxЀ"), false, 0, 0},
+        TSearchCase{Utf8(u8"рр"), Utf8(u8"ЀЀРрЀЀ"), false, 5, 5},
+        TSearchCase{Utf8(u8"рр"), ManyOf(Utf8(u8"ЀЀ"), 40) + Utf8(u8"Рр") + ManyOf(Utf8(u8"ЀЀ"), 40), false, 161,
+                    161}));
 
 struct TPositionedCase {
     std::string pattern;
