@@ -6,6 +6,7 @@
 #include "components/Translations.h"
 #include "editor/DialogBinder_p.h"
 #include "editor/EditorCodec_p.h"
+#include "editor/MatchCounter_p.h"
 #include "editor/PlainTextBytes_p.h"
 #include "editor/SearchDriver.h"
 #include "platform/ComboBox.h"
@@ -21,6 +22,7 @@
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <memory>
@@ -174,6 +176,18 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
     TResult Result = TResult::None;
     int FoundLine = 0;
     int FoundColumn = 0;
+    bool WrapAround = true;
+    // The search that runs went on from the other end.
+    bool Wrapped = false;
+    // What matchCount() and matchIndex() read; Total -1 while unknown.
+    TMatchCount Count{-1, 0};
+    // The count of the search that runs, when it was made at once.
+    std::optional<TMatchCount> CountNow;
+    // The document whose edits restart the search and drop the count.
+    QPointer<QTextDocument> Watched;
+    QMetaObject::Connection WatchedChange;
+    // Last: its late counts read Bytes.
+    TMatchCounter Counter;
 
     Private(EditorSearch* q, QPlainTextEdit* editor);
 
@@ -226,6 +240,7 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
         KeptMatchCase = Find->Division();
         KeptHistory = Binder.FindHistory()->Items();
         KeptReplaceHistory = Replace->ReplaceItems()->Items();
+        ForgetCount();
         if (Handlers->Running > 0) {
             DeleteLater(Controls(*Find).DialogForm);
             DeleteLater(Controls(*Replace).DialogForm);
@@ -327,14 +342,71 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
             return false;
         if (Bytes.TooLarge())
             return RefuseTooLarge();
+        WatchDocument();
         Result = TResult::None;
+        Wrapped = false;
+        ForgetCount();
+        // Every search runs when it wraps: the other end may hold one.
+        if (WrapAround)
+            RunAgain();
+        const int32_t from = Bytes.SelStart();
         Driver.SearchText(down, MatchCase());
+        if (Result == TResult::NotFound && WrapAround) {
+            Bytes.SetSelStart(down ? 0 : Bytes.TextLength());
+            RunAgain();
+            Driver.SearchText(down, MatchCase());
+            Wrapped = Result == TResult::Found;
+            if (!Wrapped)
+                Bytes.SetSelStart(from); // nothing anywhere: the caret stays
+        }
         Bytes.Flush();
         if (Result == TResult::Found) {
             FoundColumn = SelectionStart().positionInBlock() + 1;
             KeepMatchInSight();
+            StartCount();
         }
         return Report();
+    }
+
+    // The driver runs a search that found nothing again.
+    void RunAgain() {
+        if (Driver.FoundPos() == -1)
+            Driver.SetFoundPos(0);
+    }
+
+    // An edit may have made an occurrence, and changes the count. The
+    // editor may have been given another document since the last search,
+    // which counts as an edit.
+    void WatchDocument() {
+        QTextDocument* document = Editor->document();
+        if (Watched == document)
+            return;
+        QObject::disconnect(WatchedChange);
+        WatchedChange = QObject::connect(document, &QTextDocument::contentsChange, Q, [this] { TextEdited(); });
+        if (Watched)
+            TextEdited();
+        Watched = document;
+    }
+
+    void TextEdited() {
+        RunAgain();
+        ForgetCount();
+    }
+
+    void ForgetCount() {
+        Counter.Cancel();
+        Count = {-1, 0};
+        CountNow.reset();
+    }
+
+    void StartCount() {
+        CountNow = Counter.Start([this]() -> const std::string& { return Bytes.Text(); }, Driver.SearchString(),
+                                 MatchCase(), Bytes.SelStart(), [this](TMatchCount count) {
+                                     Count = count;
+                                     Q_EMIT Q->counted(count.Index, count.Total);
+                                 });
+        if (CountNow)
+            Count = *CountNow;
     }
 
     QTextCursor SelectionStart() const {
@@ -383,9 +455,16 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
         EditorSearch* q = Q;
         const int line = FoundLine;
         const int column = FoundColumn;
+        const bool wrapped = Wrapped;
+        const std::optional<TMatchCount> count = CountNow;
+        const QPointer<EditorSearch> alive = q;
         switch (Result) {
         case TResult::Found:
             Q_EMIT q->found(line, column);
+            if (wrapped && alive)
+                Q_EMIT q->wrapped();
+            if (count && alive)
+                Q_EMIT q->counted(count->Index, count->Total);
             return true;
         case TResult::NotFound:
             Q_EMIT q->notFound();
@@ -600,6 +679,23 @@ void EditorSearch::setFindHistory(const QStringList& history) {
         d->Replace->ReplaceItems()->Assign(entries);
     }
     d->Notify();
+}
+
+bool EditorSearch::wrapAround() const {
+    return d->WrapAround;
+}
+
+void EditorSearch::setWrapAround(bool on) {
+    if (std::exchange(d->WrapAround, on) != on)
+        Q_EMIT wrapAroundChanged(on);
+}
+
+int EditorSearch::matchCount() const {
+    return d->Count.Total;
+}
+
+int EditorSearch::matchIndex() const {
+    return d->Count.Index;
 }
 
 bool EditorSearch::findNext() {

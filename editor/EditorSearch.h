@@ -12,9 +12,11 @@
 // with sd::SetSystemCodePage before the first binding), as the dialogs' own
 // texts are. When case does not matter, code page 932 folds the ASCII
 // letters and UTF-8 every letter whose folded form has as many bytes. A hit
-// that begins inside a character is passed over, and a search that found
-// nothing is not run again in the same direction until the direction, the
-// case option or the find text changes. A character that the code page
+// that begins inside a character is passed over. A search that reaches the
+// end (or the start, going up) goes on from the other end, once round; with
+// wrapAround off, a search that found nothing is not run again in the same
+// direction until the direction, the case option, the find text or the
+// editor's text changes. A character that the code page
 // cannot hold matches only itself; a line break is one unit, found whole by
 // "\n" (or "\r\n") and never by half.
 //
@@ -46,6 +48,7 @@ class SD_EDITOR_EXPORT EditorSearch : public QObject {
     Q_PROPERTY(QStringList findHistory READ findHistory WRITE setFindHistory NOTIFY findHistoryChanged)
     Q_PROPERTY(
         QStringList replaceHistory READ replaceHistory WRITE setReplaceHistory NOTIFY replaceHistoryChanged)
+    Q_PROPERTY(bool wrapAround READ wrapAround WRITE setWrapAround NOTIFY wrapAroundChanged)
 public:
     // A child of editor; both dialogs belong to the editor's window. As a Qt
     // program's dialogs do, they start ignoring case, add what the user
@@ -75,6 +78,14 @@ public:
     QStringList findHistory() const;
     // The replace dialog's list of replacement texts, newest first.
     QStringList replaceHistory() const;
+    // Whether a search goes on from the other end of the text; on at first.
+    bool wrapAround() const;
+    // The occurrences the searches step through (overlapping ones each
+    // count), as of the last search that found one; -1 while counting
+    // runs, before it, and once the text changed.
+    int matchCount() const;
+    // 1-based place of the selected occurrence among them; 0 when unknown.
+    int matchIndex() const;
 
 public Q_SLOTS:
     // Opening one dialog closes the other. The find text becomes the
@@ -89,6 +100,7 @@ public Q_SLOTS:
     // keeps one history has it.
     void setFindHistory(const QStringList& history);
     void setReplaceHistory(const QStringList& history);
+    void setWrapAround(bool on);
 
     // Select the next occurrence down from the caret or the selection, or up;
     // false when there is none (or the search was not run again). A dialog
@@ -108,6 +120,12 @@ Q_SIGNALS:
     // QTextCursor::positionInBlock() + 1 at the start of the occurrence.
     void found(int line, int column);
     void notFound();
+    // After found, when the search went on from the other end of the text.
+    void wrapped();
+    // After each search that found an occurrence: at once on a small text,
+    // from the event loop on a large one (never for a search or an edit
+    // that came since); as matchIndex() and matchCount().
+    void counted(int index, int total);
     void replaced(int count);
     // The text in the code page's bytes passes 2 GiB - 2, which the search's
     // 32-bit positions cannot reach, or a replacement would make it so: the
@@ -125,6 +143,7 @@ Q_SIGNALS:
     void matchCaseChanged(bool on);
     void findHistoryChanged(const QStringList& history);
     void replaceHistoryChanged(const QStringList& history);
+    void wrapAroundChanged(bool on);
 
 private:
     struct Private;

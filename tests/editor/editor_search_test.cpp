@@ -45,6 +45,8 @@ protected:
     explicit EditorSearchTest(TCodePage page = TCodePage::Cp932) : Page(page) {
         Window->setCentralWidget(Editor);
         Search = new EditorSearch(Editor);
+        // These cases follow the search that stops at the end; wrapping has its own.
+        Search->setWrapAround(false);
         auto* next = new QAction(Window.get());
         next->setShortcut(Qt::Key_F3);
         QObject::connect(next, &QAction::triggered, Search, &EditorSearch::findNext);

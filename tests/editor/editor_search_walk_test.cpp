@@ -167,6 +167,8 @@ protected:
         Window->setCentralWidget(Editor);
         Editor->setPlainText(RandomText(40));
         Search = new EditorSearch(Editor);
+        // These cases follow the search that stops at the end; wrapping has its own.
+        Search->setWrapAround(false);
         QObject::connect(Search, &EditorSearch::found, [this](int line, int column) {
             ++Seen.Found;
             Seen.Line = line;

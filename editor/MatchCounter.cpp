@@ -1,0 +1,93 @@
+#include "editor/MatchCounter_p.h"
+
+#include "codepage/CharacterStart_p.h"
+#include "text/DataList_p.h"
+#include "text/ToolBox.h"
+
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace sd {
+
+std::optional<TMatchCount> CountMatches(const std::string& text, const std::string& pattern, bool matchCase,
+                                        int32_t selected, const std::atomic<bool>& stop) {
+    TMatchCount count;
+    if (pattern.empty())
+        return count;
+    // The pairing by which the search tells a second byte, walked once.
+    TCharacterStarts<TStrByteKindRule> starts(text);
+    int32_t from = 1; // 1-based, as the routines count
+    while (!stop.load(std::memory_order_relaxed)) {
+        const int32_t hit = StrSearchFrom(pattern, text, from, matchCase);
+        if (hit == 0)
+            return count;
+        const int32_t offset = hit - 1;
+        if (starts.IsStart(static_cast<size_t>(offset))) {
+            ++count.Total;
+            if (offset == selected)
+                count.Index = count.Total;
+        }
+        // One byte on, as the search goes on from a selected match.
+        from = hit + 1;
+    }
+    return std::nullopt;
+}
+
+// What a count that runs late shares with its counter, which may be gone
+// before the worker ends.
+struct TMatchCounter::TJob {
+    std::atomic<bool> Stop{false};
+    std::mutex Mutex;
+    QObject* Receiver = nullptr; // null once the count is dropped
+};
+
+TMatchCounter::~TMatchCounter() {
+    Cancel();
+}
+
+void TMatchCounter::Cancel() {
+    if (!FJob)
+        return;
+    FJob->Stop = true;
+    const std::lock_guard lock(FJob->Mutex);
+    FJob->Receiver = nullptr;
+    FJob.reset();
+}
+
+std::optional<TMatchCount> TMatchCounter::Start(std::function<const std::string&()> text,
+                                                const std::string& pattern, bool matchCase, int32_t selected,
+                                                std::function<void(TMatchCount)> done) {
+    Cancel();
+    if (text().size() <= AtOnceBytes) {
+        const std::atomic<bool> never{false};
+        return CountMatches(text(), pattern, matchCase, selected, never);
+    }
+    auto job = std::make_shared<TJob>();
+    job->Receiver = FReceiver.get();
+    FJob = job;
+    // The copy too waits until the search's event is over.
+    QMetaObject::invokeMethod(
+        FReceiver.get(),
+        [job, text = std::move(text), pattern, matchCase, selected, done = std::move(done)] {
+            if (job->Stop)
+                return;
+            auto copy = std::make_shared<const std::string>(text());
+            std::thread([job, copy, pattern, matchCase, selected, done] {
+                const std::optional<TMatchCount> count = CountMatches(*copy, pattern, matchCase, selected, job->Stop);
+                const std::lock_guard lock(job->Mutex);
+                if (count && job->Receiver)
+                    QMetaObject::invokeMethod(
+                        job->Receiver,
+                        [job, done, count = *count] {
+                            if (!job->Stop)
+                                done(count);
+                        },
+                        Qt::QueuedConnection);
+            }).detach();
+        },
+        Qt::QueuedConnection);
+    return std::nullopt;
+}
+
+} // namespace sd
