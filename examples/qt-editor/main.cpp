@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -63,8 +64,17 @@ int main(int argc, char* argv[]) {
     QObject::connect(search, &sd::EditorSearch::found, status, [status](int line, int column) {
         status->showMessage(QString("Found at line %1, column %2").arg(line).arg(column));
     });
-    QObject::connect(search, &sd::EditorSearch::notFound, status,
-                     [status] { status->showMessage("Not found"); });
+    // "3 of 17" stays beside the message until the next search.
+    auto* count = new QLabel;
+    status->addPermanentWidget(count);
+    QObject::connect(search, &sd::EditorSearch::wrapped, status,
+                     [status] { status->showMessage(status->currentMessage() + " (Search wrapped)"); });
+    QObject::connect(search, &sd::EditorSearch::counted, count,
+                     [count](int index, int total) { count->setText(QString("%1 of %2").arg(index).arg(total)); });
+    QObject::connect(search, &sd::EditorSearch::notFound, status, [status, count] {
+        status->showMessage("Not found");
+        count->clear();
+    });
     QObject::connect(search, &sd::EditorSearch::replaced, status,
                      [status](int count) { status->showMessage(QString("%1 replaced").arg(count)); });
 
