@@ -6,6 +6,7 @@
 #include "components/Translations.h"
 #include "editor/DialogBinder_p.h"
 #include "editor/EditorCodec_p.h"
+#include "editor/MatchHighlighter_p.h"
 #include "editor/MatchCounter_p.h"
 #include "editor/PlainTextBytes_p.h"
 #include "editor/SearchDriver.h"
@@ -156,6 +157,9 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
     TReplaceDialogBox* Replace;
     // What the dialogs' events do, by BindingRules.
     TDialogBinder Binder;
+    // The marks of highlightAll.
+    TMatchHighlighter Highlighter{Editor, [this] { return Driver.SearchString(); },
+                                  [this] { return MatchCase(); }};
     // The dialogs' windows, with their controls, go with the editor; what
     // they held is kept here for a binding that outlives it.
     std::string KeptReplaceText;
@@ -586,6 +590,8 @@ EditorSearch::EditorSearch(QPlainTextEdit* editor)
          {Controls(*d->Find).FindCombo, Controls(*d->Replace).FindCombo, Controls(*d->Replace).ReplaceCombo})
         d->WatchList(list);
     d->Notified = {findText(), replaceText(), matchCase(), findHistory(), replaceHistory()};
+    connect(this, &EditorSearch::findTextChanged, this, [this] { d->Highlighter.Schedule(); });
+    connect(this, &EditorSearch::matchCaseChanged, this, [this] { d->Highlighter.Schedule(); });
 }
 
 EditorSearch::~EditorSearch() = default;
@@ -679,6 +685,17 @@ void EditorSearch::setFindHistory(const QStringList& history) {
         d->Replace->ReplaceItems()->Assign(entries);
     }
     d->Notify();
+}
+
+bool EditorSearch::highlightAll() const {
+    return d->Highlighter.Enabled();
+}
+
+void EditorSearch::setHighlightAll(bool on) {
+    if (on == highlightAll())
+        return;
+    d->Highlighter.SetEnabled(on);
+    Q_EMIT highlightAllChanged(on);
 }
 
 bool EditorSearch::wrapAround() const {

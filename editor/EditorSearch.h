@@ -48,6 +48,7 @@ class SD_EDITOR_EXPORT EditorSearch : public QObject {
     Q_PROPERTY(QStringList findHistory READ findHistory WRITE setFindHistory NOTIFY findHistoryChanged)
     Q_PROPERTY(
         QStringList replaceHistory READ replaceHistory WRITE setReplaceHistory NOTIFY replaceHistoryChanged)
+    Q_PROPERTY(bool highlightAll READ highlightAll WRITE setHighlightAll NOTIFY highlightAllChanged)
     Q_PROPERTY(bool wrapAround READ wrapAround WRITE setWrapAround NOTIFY wrapAroundChanged)
 public:
     // A child of editor; both dialogs belong to the editor's window. As a Qt
@@ -78,6 +79,8 @@ public:
     QStringList findHistory() const;
     // The replace dialog's list of replacement texts, newest first.
     QStringList replaceHistory() const;
+    // Whether every occurrence of the find text in view is marked, off at first.
+    bool highlightAll() const;
     // Whether a search goes on from the other end of the text; on at first.
     bool wrapAround() const;
     // The occurrences the searches step through (overlapping ones each
@@ -100,6 +103,8 @@ public Q_SLOTS:
     // keeps one history has it.
     void setFindHistory(const QStringList& history);
     void setReplaceHistory(const QStringList& history);
+    // Marks the visible occurrences as faint extra selections beside the program's own.
+    void setHighlightAll(bool on);
     void setWrapAround(bool on);
 
     // Select the next occurrence down from the caret or the selection, or up;
@@ -143,6 +148,7 @@ Q_SIGNALS:
     void matchCaseChanged(bool on);
     void findHistoryChanged(const QStringList& history);
     void replaceHistoryChanged(const QStringList& history);
+    void highlightAllChanged(bool on);
     void wrapAroundChanged(bool on);
 
 private:

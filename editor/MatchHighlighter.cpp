@@ -1,0 +1,164 @@
+#include "editor/MatchHighlighter_p.h"
+
+#include "editor/EditorCodec_p.h"
+#include "platform/DocumentBytes_p.h"
+#include "text/DataList_p.h"
+#include "text/ToolBox.h"
+
+#include <QEvent>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace sd {
+
+namespace {
+
+// Marks ours among the editor's extra selections.
+constexpr int OurMark = QTextFormat::UserProperty + 0x4841;
+// The highlight color, faint enough that text and selection read through.
+constexpr int MarkAlpha = 60;
+
+bool IsOurs(const QTextEdit::ExtraSelection& selection) {
+    return selection.format.boolProperty(OurMark);
+}
+
+} // namespace
+
+TMatchHighlighter::TMatchHighlighter(QPlainTextEdit* editor, std::function<std::string()> pattern,
+                                     std::function<bool()> matchCase)
+    : FEditor(editor), FPattern(std::move(pattern)), FMatchCase(std::move(matchCase)) {
+    // One update for whatever asked for one in this turn of the loop.
+    FTimer.setSingleShot(true);
+    FTimer.setInterval(0);
+    QObject::connect(&FTimer, &QTimer::timeout, this, [this] { Update(); });
+    if (!editor)
+        return;
+    QObject::connect(editor->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Schedule(); });
+    editor->viewport()->installEventFilter(this);
+    Watch(editor->document());
+}
+
+void TMatchHighlighter::SetEnabled(bool on) {
+    if (on == FEnabled)
+        return;
+    FEnabled = on;
+    if (on) {
+        Schedule();
+    } else {
+        FTimer.stop();
+        Apply({});
+    }
+}
+
+void TMatchHighlighter::Schedule() {
+    if (FEnabled && FEditor && !FTimer.isActive())
+        FTimer.start();
+}
+
+bool TMatchHighlighter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize)
+        Schedule();
+    return QObject::eventFilter(watched, event);
+}
+
+// The editor may be given another document: its edits are heard instead.
+void TMatchHighlighter::Watch(QTextDocument* document) {
+    if (document == FDocument)
+        return;
+    if (FDocument)
+        QObject::disconnect(FDocument, nullptr, this, nullptr);
+    FDocument = document;
+    if (document)
+        QObject::connect(document, &QTextDocument::contentsChange, this, [this] { Schedule(); });
+}
+
+void TMatchHighlighter::Update() {
+    if (!FEditor || !FEnabled)
+        return;
+    Watch(FEditor->document());
+    Apply(VisibleMatches());
+}
+
+std::vector<std::pair<int, int>> TMatchHighlighter::VisibleMatches() const {
+    std::vector<std::pair<int, int>> ranges;
+    const std::string pattern = FPattern();
+    if (pattern.empty())
+        return ranges;
+    // The blocks at the viewport's corners, and a few past them, for an
+    // occurrence with a line break that the edge cuts.
+    const QRect area = FEditor->viewport()->rect();
+    QTextBlock first = FEditor->cursorForPosition(area.topLeft()).block();
+    QTextBlock last = FEditor->cursorForPosition(area.bottomRight()).block();
+    for (int i = 0; i < MarginBlocks && first.previous().isValid(); ++i)
+        first = first.previous();
+    for (int i = 0; i < MarginBlocks && last.next().isValid(); ++i)
+        last = last.next();
+    // Those blocks as the search sees the text: a block begins a character,
+    // so the character rule reads them as it reads the whole text.
+    QString units;
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        units += block.text();
+        if (block == last)
+            break;
+        units += u'\n';
+    }
+    const std::string bytes = EditorEncode(View(units));
+    const bool matchCase = FMatchCase();
+    TCharacterStarts<TStrByteKindRule> starts(bytes);
+    int position = first.position(); // the editor's position at bytes[decoded]
+    size_t decoded = 0;
+    for (int32_t from = 1;;) {
+        const int32_t hit = StrSearchFrom(pattern, bytes, from, matchCase);
+        if (hit == 0)
+            break;
+        from = hit + 1; // overlapping occurrences too, as the searches find them
+        const auto offset = static_cast<size_t>(hit - 1);
+        // Not inside a character, nor between the two bytes of a line break.
+        if (!starts.IsStart(offset) || (offset > 0 && bytes[offset] == '\n' && bytes[offset - 1] == '\r'))
+            continue;
+        position +=
+            static_cast<int>(EditorDecode(std::string_view(bytes).substr(decoded, offset - decoded)).size());
+        decoded = offset;
+        const auto length =
+            static_cast<int>(EditorDecode(std::string_view(bytes).substr(offset, pattern.size())).size());
+        ranges.emplace_back(position, position + length);
+    }
+    return ranges;
+}
+
+void TMatchHighlighter::Apply(const std::vector<std::pair<int, int>>& ranges) {
+    if (!FEditor)
+        return;
+    QList<QTextEdit::ExtraSelection> selections = FEditor->extraSelections();
+    // Nothing to do when the editor holds our marks where they belong; the
+    // program may have set its own selections alone since, and an edit
+    // moves or stretches the marks it touches.
+    std::vector<std::pair<int, int>> marked;
+    for (const QTextEdit::ExtraSelection& selection : selections)
+        if (IsOurs(selection))
+            marked.emplace_back(selection.cursor.selectionStart(), selection.cursor.selectionEnd());
+    if (marked == ranges)
+        return;
+    selections.removeIf(IsOurs);
+    QColor color = FEditor->palette().color(QPalette::Highlight);
+    color.setAlpha(MarkAlpha);
+    QTextCursor cursor(FEditor->document());
+    for (const auto& [start, end] : ranges) {
+        QTextEdit::ExtraSelection mark;
+        mark.format.setBackground(color);
+        mark.format.setProperty(OurMark, true);
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        mark.cursor = cursor;
+        selections.append(mark);
+    }
+    FEditor->setExtraSelections(selections);
+}
+
+} // namespace sd
