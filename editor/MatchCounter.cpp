@@ -47,6 +47,8 @@ TMatchCounter::~TMatchCounter() {
 }
 
 void TMatchCounter::Cancel() {
+    if (FDelay)
+        FDelay->stop();
     if (!FJob)
         return;
     FJob->Stop = true;
@@ -66,9 +68,15 @@ std::optional<TMatchCount> TMatchCounter::Start(std::function<const std::string&
     auto job = std::make_shared<TJob>();
     job->Receiver = FReceiver.get();
     FJob = job;
-    // The copy too waits until the search's event is over.
-    QMetaObject::invokeMethod(
-        FReceiver.get(),
+    if (!FDelay) {
+        FDelay = std::make_unique<QTimer>();
+        FDelay->setSingleShot(true);
+        FDelay->setInterval(DelayMs);
+    }
+    // The copy too waits until the searches pause.
+    QObject::disconnect(FDelay.get(), &QTimer::timeout, nullptr, nullptr);
+    QObject::connect(
+        FDelay.get(), &QTimer::timeout, FReceiver.get(),
         [job, text = std::move(text), pattern, matchCase, selected, done = std::move(done)] {
             if (job->Stop)
                 return;
@@ -85,8 +93,8 @@ std::optional<TMatchCount> TMatchCounter::Start(std::function<const std::string&
                         },
                         Qt::QueuedConnection);
             }).detach();
-        },
-        Qt::QueuedConnection);
+        });
+    FDelay->start();
     return std::nullopt;
 }
 

@@ -2,11 +2,13 @@
 // "3 of 17". A search goes on one byte after the match it selected, so
 // overlapping occurrences each count; one that begins inside a character is
 // passed over as the search passes it. A small text is counted at once; a
-// large one on a worker thread over a copy, taken once the search is over,
-// so that a search costs the same with counting as without.
+// large one on a worker thread over a copy, taken a moment after the search
+// (F3 held down copies nothing), so that a search costs the same with
+// counting as without.
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 
 #include <atomic>
 #include <cstddef>
@@ -40,6 +42,8 @@ public:
     // Texts up to this many bytes are counted at once. Tests lower it to
     // reach the later count with a small text.
     static inline size_t AtOnceBytes = size_t{1} << 20;
+    // How long a larger text waits before it is copied and counted.
+    static constexpr int DelayMs = 50;
 
     // Counts at once, or returns nothing and hands the count to done from
     // the event loop later, unless Cancel or another Start comes first.
@@ -55,6 +59,8 @@ private:
     // Receives the workers' results; what it has not yet received goes
     // with it.
     std::unique_ptr<QObject> FReceiver = std::make_unique<QObject>();
+    // Starts the count of a larger text, unless a newer search comes first.
+    std::unique_ptr<QTimer> FDelay;
 };
 
 } // namespace sd
