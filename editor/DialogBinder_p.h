@@ -73,6 +73,9 @@ public:
     std::optional<int32_t> ReplaceAll();
     // The newest find history: the list of the dialog used last.
     TStrings* FindHistory() const;
+    // What ReplaceAll looks for and puts in its place, in the editor's form.
+    std::string Pattern() const;
+    std::string Replacement() const;
 
     // ---- Hooks: what the owner adds, each optional.
 
@@ -97,8 +100,6 @@ private:
     void PickFindText();
     TTextState State() const;
     bool Refused() const;
-    std::string Pattern() const;
-    std::string Replacement() const;
 
     TSearchDriver& FDriver;
     TSearchEditor& FEditor;

@@ -9,6 +9,7 @@
 #include "editor/MatchHighlighter_p.h"
 #include "editor/MatchCounter_p.h"
 #include "editor/PlainTextBytes_p.h"
+#include "editor/ReplaceAllRun_p.h"
 #include "editor/SearchDriver.h"
 #include "platform/ComboBox.h"
 #include "platform/Component.h"
@@ -166,6 +167,9 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
     bool KeptMatchCase = false;
     std::vector<std::string> KeptHistory;
     std::vector<std::string> KeptReplaceHistory;
+    // The replaceAll that is running, and whether a long one shows its dialog.
+    TReplaceAllRun* ReplaceAllRunning = nullptr;
+    bool ShowProgress = true;
     // What the properties read when their signals last went out.
     struct {
         QString FindText;
@@ -735,20 +739,52 @@ bool EditorSearch::replaceAndFindNext() {
 }
 
 int EditorSearch::replaceAll() {
-    if (!d->Ready())
+    if (!d->Ready() || d->ReplaceAllRunning)
         return 0;
     if (d->Bytes.TooLarge()) {
         d->RefuseTooLarge();
         return 0;
     }
     // A read-only editor is not changed.
-    const std::optional<int32_t> count = d->Editor->isReadOnly() ? 0 : d->Binder.ReplaceAll();
-    if (!count) {
+    if (d->Editor->isReadOnly()) {
+        Q_EMIT replaced(0);
+        return 0;
+    }
+    const QPointer<EditorSearch> self(this);
+    TReplaceAllRun run(this, d->Editor, d->Bytes);
+    run.ShowDialog = d->ShowProgress;
+    run.Progress = [this](int percent) { Q_EMIT progress(percent); };
+    d->ReplaceAllRunning = &run;
+    int32_t count = 0;
+    const TReplaceAllRun::TEnd end =
+        run.Run(d->Binder.Pattern(), d->Binder.Replacement(), d->Replace->Division(), count);
+    if (self)
+        d->ReplaceAllRunning = nullptr;
+    if (end == TReplaceAllRun::TEnd::Gone)
+        return 0; // the binding or its editor is no more
+    if (end == TReplaceAllRun::TEnd::TooLarge) {
         d->RefuseTooLarge();
         return 0;
     }
-    Q_EMIT replaced(*count);
-    return *count;
+    if (end == TReplaceAllRun::TEnd::Cancelled) {
+        Q_EMIT replaceAllCancelled();
+        return 0;
+    }
+    Q_EMIT replaced(count);
+    return count;
+}
+
+void EditorSearch::cancelReplaceAll() {
+    if (d->ReplaceAllRunning)
+        d->ReplaceAllRunning->Cancel();
+}
+
+bool EditorSearch::showProgress() const {
+    return d->ShowProgress;
+}
+
+void EditorSearch::setShowProgress(bool on) {
+    d->ShowProgress = on;
 }
 
 } // namespace sd

@@ -50,6 +50,7 @@ class SD_EDITOR_EXPORT EditorSearch : public QObject {
         QStringList replaceHistory READ replaceHistory WRITE setReplaceHistory NOTIFY replaceHistoryChanged)
     Q_PROPERTY(bool highlightAll READ highlightAll WRITE setHighlightAll NOTIFY highlightAllChanged)
     Q_PROPERTY(bool wrapAround READ wrapAround WRITE setWrapAround NOTIFY wrapAroundChanged)
+    Q_PROPERTY(bool showProgress READ showProgress WRITE setShowProgress)
 public:
     // A child of editor; both dialogs belong to the editor's window. As a Qt
     // program's dialogs do, they start ignoring case, add what the user
@@ -89,6 +90,8 @@ public:
     int matchCount() const;
     // 1-based place of the selected occurrence among them; 0 when unknown.
     int matchIndex() const;
+    // Whether a long replaceAll shows its own progress dialog; on at first.
+    bool showProgress() const;
 
 public Q_SLOTS:
     // Opening one dialog closes the other. The find text becomes the
@@ -106,6 +109,8 @@ public Q_SLOTS:
     // Marks the visible occurrences as faint extra selections beside the program's own.
     void setHighlightAll(bool on);
     void setWrapAround(bool on);
+    // Off for a program that shows progress itself.
+    void setShowProgress(bool on);
 
     // Select the next occurrence down from the caret or the selection, or up;
     // false when there is none (or the search was not run again). A dialog
@@ -117,8 +122,15 @@ public Q_SLOTS:
     // found one. A read-only editor is only searched.
     bool replaceAndFindNext();
     // Replaces every occurrence as one undo step; returns the count (0 in a
-    // read-only editor).
+    // read-only editor). One that runs longer than half a second keeps the
+    // window painting: it shows a window-modal progress dialog (see
+    // showProgress), keeps the editor read-only and returns to the event
+    // loop between slices of work; a cancel ends it with
+    // replaceAllCancelled and 0, the text and its undo steps as they were.
+    // A call while one runs returns 0 at once.
     int replaceAll();
+    // Cancels the replaceAll that is running, at its next slice.
+    void cancelReplaceAll();
 
 Q_SIGNALS:
     // 1-based; the column counts as the editor's cursor does:
@@ -132,6 +144,10 @@ Q_SIGNALS:
     // that came since); as matchIndex() and matchCount().
     void counted(int index, int total);
     void replaced(int count);
+    // A long replaceAll is this far, 0 to 100; a slot may cancelReplaceAll.
+    void progress(int percent);
+    // A replaceAll was cancelled: nothing was replaced (no replaced signal).
+    void replaceAllCancelled();
     // The text in the code page's bytes passes 2 GiB - 2, which the search's
     // 32-bit positions cannot reach, or a replacement would make it so: the
     // search or replacement asked for is refused, with this signal alone

@@ -43,39 +43,97 @@ private:
     TSearchEditor& FEditor;
 };
 
+} // namespace
+
+struct TReplaceAllSteps::TState {
+    TState(const std::string& text, std::string pattern, std::string replacement, bool matchCase)
+        : Text(text), Pattern(std::move(pattern)), Replacement(std::move(replacement)), MatchCase(matchCase),
+          Starts(text) {}
+
+    const std::string& Text;
+    const std::string Pattern;
+    const std::string Replacement;
+    const bool MatchCase;
+    // Hits are passed over by the pairing by which StrByteKind tells a
+    // second byte, walked once through the text.
+    TCharacterStarts<TStrByteKindRule> Starts;
+    std::string Result;
+    std::vector<int32_t> Hits;
+    size_t Copied = 0;    // bytes of text already in Result or replaced
+    int32_t From = 1;     // position where the next search begins
+    int32_t NextHit = -1; // a hit found past the last step's end; -1: none kept
+    size_t Passed = 0;
+    bool Done = false;
+};
+
+TReplaceAllSteps::TReplaceAllSteps(const std::string& text, std::string pattern, std::string replacement,
+                                   bool MatchCase)
+    : F(std::make_unique<TState>(text, std::move(pattern), std::move(replacement), MatchCase)) {}
+
+TReplaceAllSteps::~TReplaceAllSteps() = default;
+
+bool TReplaceAllSteps::StepTo(size_t until) {
+    TState& s = *F;
+    while (!s.Done) {
+        // Each search goes on from the last hit: the text is read once.
+        const int32_t hit = s.NextHit >= 0 ? s.NextHit : StrSearchFrom(s.Pattern, s.Text, s.From, s.MatchCase);
+        s.NextHit = -1;
+        if (hit == 0) {
+            if (!s.Hits.empty())
+                s.Result.append(s.Text, s.Copied);
+            s.Passed = s.Text.size();
+            s.Done = true;
+            break;
+        }
+        const auto offset = static_cast<size_t>(hit - 1);
+        if (offset >= until) {
+            s.NextHit = hit;
+            s.Passed = std::max(s.Passed, until);
+            return false;
+        }
+        s.Passed = offset;
+        if (!s.Starts.IsStart(offset)) {
+            s.From = hit + 1;
+            continue;
+        }
+        if (s.Hits.empty())
+            s.Result.reserve(s.Text.size());
+        s.Result.append(s.Text, s.Copied, offset - s.Copied);
+        s.Result.append(s.Replacement);
+        s.Copied = offset + s.Pattern.size();
+        s.From = static_cast<int32_t>(s.Copied) + 1;
+        s.Hits.push_back(static_cast<int32_t>(offset));
+    }
+    return true;
+}
+
+size_t TReplaceAllSteps::Passed() const {
+    return F->Passed;
+}
+
+int32_t TReplaceAllSteps::Count() const {
+    return static_cast<int32_t>(F->Hits.size());
+}
+
+const std::vector<int32_t>& TReplaceAllSteps::Hits() const {
+    return F->Hits;
+}
+
+std::string& TReplaceAllSteps::Result() {
+    return F->Result;
+}
+
+namespace {
+
 // The text with the occurrences replaced goes to result, which is left as
 // it is when there is none; returns their number.
 int32_t ReplaceAtCharacterStartsInto(std::string& result, const std::string& text, const std::string& pattern,
                                      const std::string& replacement, bool MatchCase) {
-    // Hits are passed over by the pairing by which StrByteKind tells a
-    // second byte, walked once through the text.
-    TCharacterStarts<TStrByteKindRule> starts(text);
-    int32_t count = 0;
-    size_t copied = 0; // bytes of text already in result or replaced
-    int32_t from = 1;  // position where the next search begins
-    for (;;) {
-        // Each search goes on from the last hit: the text is read once.
-        const int32_t hit = StrSearchFrom(pattern, text, from, MatchCase);
-        if (hit == 0)
-            break;
-        const auto offset = static_cast<size_t>(hit - 1);
-        if (!starts.IsStart(offset)) {
-            from = hit + 1;
-            continue;
-        }
-        if (count == 0) {
-            result.clear();
-            result.reserve(text.size());
-        }
-        result.append(text, copied, offset - copied);
-        result.append(replacement);
-        copied = offset + pattern.size();
-        from = static_cast<int32_t>(copied) + 1;
-        ++count;
-    }
-    if (count > 0)
-        result.append(text, copied);
-    return count;
+    TReplaceAllSteps steps(text, pattern, replacement, MatchCase);
+    steps.StepTo(text.size());
+    if (steps.Count() > 0)
+        result = std::move(steps.Result());
+    return steps.Count();
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace sd {
 
@@ -72,5 +74,31 @@ private:
 // overlapping, in one pass; returns their number.
 SD_DRIVER_EXPORT int32_t ReplaceAllAtCharacterStarts(std::string& text, const std::string& pattern,
                                                      const std::string& replacement, bool MatchCase);
+
+// ReplaceAllAtCharacterStarts in steps, for an owner that keeps its window
+// alive between them: the same occurrences, the same new text. The text
+// must stay as it is, and alive, until the steps are over.
+class SD_DRIVER_EXPORT TReplaceAllSteps {
+public:
+    TReplaceAllSteps(const std::string& text, std::string pattern, std::string replacement, bool MatchCase);
+    ~TReplaceAllSteps();
+    TReplaceAllSteps(const TReplaceAllSteps&) = delete;
+    TReplaceAllSteps& operator=(const TReplaceAllSteps&) = delete;
+
+    // Replaces the occurrences that begin before the offset until; true
+    // once the whole text is done.
+    bool StepTo(size_t until);
+    // Bytes of the text gone through.
+    size_t Passed() const;
+    int32_t Count() const;
+    // Offsets in the text of the occurrences replaced, in order.
+    const std::vector<int32_t>& Hits() const;
+    // The new text once done; empty when nothing was replaced.
+    std::string& Result();
+
+private:
+    struct TState;
+    std::unique_ptr<TState> F;
+};
 
 } // namespace sd

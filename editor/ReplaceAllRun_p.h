@@ -1,0 +1,85 @@
+// TReplaceAllRun: a replace-all on a large text that keeps the window alive.
+// It works in slices: first the new text, read from a copy of the bytes by
+// the driver's own steps (so it replaces exactly what ReplaceAllText would),
+// then the changed lines, put into the document a slice at a time in one
+// edit block. While it takes less than LongAfterMs it touches nothing but
+// what ReplaceAllText touches; past that it returns to the event loop
+// between slices, with a window-modal progress dialog (unless the owner
+// shows progress itself) and the editor read-only. A cancel before the end
+// leaves the text and the undo stack as they were. Internal to the library.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <cstdint>
+#include <cstddef>
+#include <functional>
+#include <string>
+
+class QObject;
+class QPlainTextEdit;
+class QProgressDialog;
+class QTextDocument;
+
+namespace sd {
+
+class TPlainTextBytes;
+
+class TReplaceAllRun {
+public:
+    enum class TEnd { Done, Cancelled, TooLarge, Gone };
+
+    // owner: the object whose end ends the run at once (the binding); bytes
+    // lives as long as it does.
+    TReplaceAllRun(QObject* owner, QPlainTextEdit* edit, TPlainTextBytes& bytes);
+    ~TReplaceAllRun();
+    TReplaceAllRun(const TReplaceAllRun&) = delete;
+    TReplaceAllRun& operator=(const TReplaceAllRun&) = delete;
+
+    // Replaces every occurrence; count gets their number when Done. After
+    // Gone, nothing of the owner may be touched.
+    TEnd Run(const std::string& pattern, const std::string& replacement, bool matchCase, int32_t& count);
+    // Stops a run at its next slice.
+    void Cancel() { FCancelled = true; }
+
+    // With the dialog, or without it for an owner that shows Progress.
+    bool ShowDialog = true;
+    // 0 to 100, each time the work gets a percent further in a long run.
+    std::function<void(int percent)> Progress;
+
+    // A run is long, and lets the window live, after this many ms. Tests
+    // lower it to reach a long run with a small text.
+    static inline int LongAfterMs = 500;
+    // The most ms of work between two turns of the event loop.
+    static inline int SliceMs = 40;
+    // A text of at most this many bytes takes its new text in one piece, as
+    // ReplaceAllText gives it: quick enough, and every other line keeps its
+    // characters untouched. Tests set 0 to reach the slices.
+    static inline size_t WholeTextBytes = 4 * 1024 * 1024;
+
+private:
+    // False when the run must stop: cancelled, changed from outside, or
+    // the owner or the editor gone.
+    bool Breathe(int percent);
+    void BecomeLong();
+    TEnd Stopped() const;
+
+    QPointer<QObject> FOwner;
+    QPointer<QPlainTextEdit> FEdit;
+    QPointer<QTextDocument> FDocument;
+    TPlainTextBytes& FBytes;
+    QPointer<QProgressDialog> FDialog;
+    QMetaObject::Connection FWatch;
+    QElapsedTimer FClock;
+    qint64 FTurnMs = 0;
+    int FPercent = -1;
+    bool FLong = false;
+    bool FCancelled = false;
+    bool FOwnEdit = false;
+    bool FOutsideChange = false;
+    bool FWasReadOnly = false;
+};
+
+} // namespace sd
