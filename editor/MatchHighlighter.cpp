@@ -39,7 +39,8 @@ TMatchHighlighter::TMatchHighlighter(QPlainTextEdit* editor, std::function<std::
     QObject::connect(&FTimer, &QTimer::timeout, this, [this] { Update(); });
     if (!editor)
         return;
-    QObject::connect(editor->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Schedule(); });
+    for (QScrollBar* bar : {editor->verticalScrollBar(), editor->horizontalScrollBar()})
+        QObject::connect(bar, &QScrollBar::valueChanged, this, [this] { Schedule(); });
     editor->viewport()->installEventFilter(this);
     Watch(editor->document());
 }
@@ -78,6 +79,12 @@ void TMatchHighlighter::Watch(QTextDocument* document) {
         QObject::connect(document, &QTextDocument::contentsChange, this, [this] { Schedule(); });
 }
 
+// A position between the halves of a surrogate pair goes back to the pair.
+int TMatchHighlighter::StartOfCharacter(int position) const {
+    return position > 0 && FEditor->document()->characterAt(position).isLowSurrogate() ? position - 1
+                                                                                       : position;
+}
+
 void TMatchHighlighter::Update() {
     if (!FEditor || !FEnabled)
         return;
@@ -90,28 +97,38 @@ std::vector<std::pair<int, int>> TMatchHighlighter::VisibleMatches() const {
     const std::string pattern = FPattern();
     if (pattern.empty())
         return ranges;
-    // The blocks at the viewport's corners, and a few past them, for an
-    // occurrence with a line break that the edge cuts.
+    // From the block at the viewport's top-left corner to the one at its
+    // bottom-right, and a few past them, for an occurrence with a line break
+    // that the edge cuts; in a line longer than the view (a text of one
+    // line) only some way each side of what shows.
     const QRect area = FEditor->viewport()->rect();
-    QTextBlock first = FEditor->cursorForPosition(area.topLeft()).block();
-    QTextBlock last = FEditor->cursorForPosition(area.bottomRight()).block();
+    // Above the first line and below the last Qt gives the text's start or
+    // end: the corners are taken on those lines then.
+    QTextCursor textEnd(FEditor->document());
+    const int top = std::max(area.top(), FEditor->cursorRect(textEnd).center().y());
+    textEnd.movePosition(QTextCursor::End);
+    const int bottom = std::min(area.bottom(), FEditor->cursorRect(textEnd).center().y());
+    const int shownStart = FEditor->cursorForPosition(QPoint(area.left(), top)).position();
+    const int shownEnd = FEditor->cursorForPosition(QPoint(area.right(), bottom)).position();
+    const int slack = LineSlack + static_cast<int>(pattern.size());
+    QTextBlock first = FEditor->document()->findBlock(shownStart);
+    QTextBlock last = FEditor->document()->findBlock(shownEnd);
     for (int i = 0; i < MarginBlocks && first.previous().isValid(); ++i)
         first = first.previous();
     for (int i = 0; i < MarginBlocks && last.next().isValid(); ++i)
         last = last.next();
-    // Those blocks as the search sees the text: a block begins a character,
-    // so the character rule reads them as it reads the whole text.
-    QString units;
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        units += block.text();
-        if (block == last)
-            break;
-        units += u'\n';
-    }
+    const int start = StartOfCharacter(std::max(first.position(), shownStart - slack));
+    const int end = StartOfCharacter(std::min(last.position() + last.length() - 1, shownEnd + slack));
+    // That stretch as the search sees the text: it begins a character, so
+    // the character rule reads it as it reads the whole text.
+    QTextCursor stretch(FEditor->document());
+    stretch.setPosition(start);
+    stretch.setPosition(end, QTextCursor::KeepAnchor);
+    const QString units = stretch.selectedText().replace(QChar::ParagraphSeparator, u'\n');
     const std::string bytes = EditorEncode(View(units));
     const bool matchCase = FMatchCase();
     TCharacterStarts<TStrByteKindRule> starts(bytes);
-    int position = first.position(); // the editor's position at bytes[decoded]
+    int position = start; // the editor's position at bytes[decoded]
     size_t decoded = 0;
     for (int32_t from = 1;;) {
         const int32_t hit = StrSearchFrom(pattern, bytes, from, matchCase);

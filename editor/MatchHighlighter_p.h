@@ -40,6 +40,8 @@ public:
 
     // Blocks searched past each edge of the visible ones.
     static constexpr int MarginBlocks = 2;
+    // Characters searched past each end of what shows of a long line.
+    static constexpr int LineSlack = 512;
 
 protected:
     // The viewport's resizes show other blocks.
@@ -48,6 +50,7 @@ protected:
 private:
     void Update();
     void Watch(QTextDocument* document);
+    int StartOfCharacter(int position) const;
     // The character ranges [start, end) of the visible occurrences.
     std::vector<std::pair<int, int>> VisibleMatches() const;
     void Apply(const std::vector<std::pair<int, int>>& ranges);

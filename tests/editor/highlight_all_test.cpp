@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -207,6 +208,33 @@ TEST_F(HighlightAllTest, TheDialogsCaseBoxAndANewFindTextMarkAgain) {
     Settle();
     EXPECT_EQ(Marks(), Expected(QStringLiteral("ABC"), true));
     ASSERT_FALSE(Marks().empty());
+}
+
+// In a line of 20,000 characters what shows is searched, not the line.
+TEST_F(HighlightAllTest, ALongLineIsSearchedWhereItShows) {
+    Editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    SetText(QStringLiteral("abc ").repeated(5000));
+    Search->setFindText(QStringLiteral("abc"));
+    Search->setHighlightAll(true);
+    for (const int scrolled : {0, 1}) {
+        if (scrolled) {
+            QScrollBar* bar = Editor->horizontalScrollBar();
+            bar->setValue(bar->maximum() / 2);
+        }
+        Settle();
+        const QRect area = Editor->viewport()->rect();
+        const int lineMiddle = Editor->cursorRect(QTextCursor(Editor->document())).center().y();
+        const int shownStart = Editor->cursorForPosition(QPoint(area.left(), lineMiddle)).position();
+        const int shownEnd = Editor->cursorForPosition(QPoint(area.right(), lineMiddle)).position();
+        ASSERT_GT(shownEnd - shownStart, 8);
+        EXPECT_EQ(shownStart > 5000, scrolled == 1);
+        const TRanges marks = Marks();
+        EXPECT_LT(marks.size(), 1000u);
+        for (const auto& [start, end] : marks)
+            EXPECT_TRUE(start % 4 == 0 && end == start + 3) << start;
+        for (int at = (shownStart + 3) / 4 * 4; at + 3 <= shownEnd; at += 4)
+            EXPECT_NE(std::find(marks.begin(), marks.end(), std::pair(at, at + 3)), marks.end()) << at;
+    }
 }
 
 // The rules of the search: a hit that begins inside a character is not
