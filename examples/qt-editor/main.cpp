@@ -1,6 +1,6 @@
 // qt-editor: an ordinary Qt text editor that finds and replaces with the
-// search dialogs. Find... (Ctrl+F), Replace... (Ctrl+H), F3 and Shift+F3;
-// both histories and the case option are kept with QSettings.
+// search dialogs. Find... (Ctrl+F), Replace... (Ctrl+H), F3, Shift+F3 and
+// Highlight All; both histories and the case option are kept with QSettings.
 //
 //   qt-editor [FILE] [--find TEXT] [--quit]
 //
@@ -59,6 +59,10 @@ int main(int argc, char* argv[]) {
     menu->addAction("&Replace...", Qt::CTRL | Qt::Key_H, search, &sd::EditorSearch::showReplaceDialog);
     menu->addAction("Find &Next", Qt::Key_F3, search, &sd::EditorSearch::findNext);
     menu->addAction("Find &Previous", Qt::SHIFT | Qt::Key_F3, search, &sd::EditorSearch::findPrevious);
+    QAction* highlight = menu->addAction("&Highlight All");
+    highlight->setCheckable(true);
+    QObject::connect(highlight, &QAction::toggled, search, &sd::EditorSearch::setHighlightAll);
+    QObject::connect(search, &sd::EditorSearch::highlightAllChanged, highlight, &QAction::setChecked);
 
     QStatusBar* status = window.statusBar();
     QObject::connect(search, &sd::EditorSearch::found, status, [status](int line, int column) {
