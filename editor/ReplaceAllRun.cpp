@@ -42,12 +42,14 @@ size_t LineEndOf(const std::string& text, size_t end) {
 }
 
 int64_t LineBreaks(const std::string& text, size_t from, size_t to) {
-    return std::count(text.begin() + static_cast<std::ptrdiff_t>(from), text.begin() + static_cast<std::ptrdiff_t>(to),
-                      '\n');
+    return std::count(text.begin() + static_cast<std::ptrdiff_t>(from),
+                      text.begin() + static_cast<std::ptrdiff_t>(to), '\n');
 }
 
 int Percent(size_t done, size_t all, int from, int to) {
-    return all == 0 ? to : from + static_cast<int>(static_cast<double>(done) / static_cast<double>(all) * (to - from));
+    return all == 0
+               ? to
+               : from + static_cast<int>(static_cast<double>(done) / static_cast<double>(all) * (to - from));
 }
 
 } // namespace
@@ -110,8 +112,8 @@ bool TReplaceAllRun::Breathe(int percent) {
     return FOwner && FEdit && FEdit->document() == FDocument && !FCancelled && !FOutsideChange;
 }
 
-TReplaceAllRun::TEnd TReplaceAllRun::Run(const std::string& pattern, const std::string& replacement, bool matchCase,
-                                         int32_t& count) {
+TReplaceAllRun::TEnd TReplaceAllRun::Run(const std::string& pattern, const std::string& replacement,
+                                         bool matchCase, int32_t& count) {
     FClock.start();
     const int32_t start = FBytes.SelStart();
     // A copy: the mirror may be read afresh while the event loop runs.
@@ -143,7 +145,8 @@ TReplaceAllRun::TEnd TReplaceAllRun::Run(const std::string& pattern, const std::
         // Puts each piece of changed lines in its place, from the first on;
         // lines counts the document's blocks before the piece.
         const std::vector<int32_t>& hits = steps.Hits();
-        const int64_t growth = static_cast<int64_t>(replacement.size()) - static_cast<int64_t>(pattern.size());
+        const int64_t growth =
+            static_cast<int64_t>(replacement.size()) - static_cast<int64_t>(pattern.size());
         size_t counted = 0;     // old text whose line breaks are in lines
         int64_t lines = 0;      // line breaks of the old text before counted
         int64_t linesGrown = 0; // the document's blocks more than the old text's
@@ -160,8 +163,10 @@ TReplaceAllRun::TEnd TReplaceAllRun::Run(const std::string& pattern, const std::
             lines += LineBreaks(old, counted, from);
             counted = from;
             const int64_t oldBreaks = LineBreaks(old, from, to);
-            const auto newFrom = static_cast<size_t>(static_cast<int64_t>(from) + static_cast<int64_t>(i) * growth);
-            const auto newTo = static_cast<size_t>(static_cast<int64_t>(to) + static_cast<int64_t>(j) * growth);
+            const auto newFrom =
+                static_cast<size_t>(static_cast<int64_t>(from) + static_cast<int64_t>(i) * growth);
+            const auto newTo =
+                static_cast<size_t>(static_cast<int64_t>(to) + static_cast<int64_t>(j) * growth);
             const std::string_view changed(result.data() + newFrom, newTo - newFrom);
 
             const int firstBlock = static_cast<int>(lines + linesGrown);

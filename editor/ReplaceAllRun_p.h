@@ -13,8 +13,8 @@
 #include <QMetaObject>
 #include <QPointer>
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 

@@ -76,7 +76,8 @@ bool TReplaceAllSteps::StepTo(size_t until) {
     TState& s = *F;
     while (!s.Done) {
         // Each search goes on from the last hit: the text is read once.
-        const int32_t hit = s.NextHit >= 0 ? s.NextHit : StrSearchFrom(s.Pattern, s.Text, s.From, s.MatchCase);
+        const int32_t hit =
+            s.NextHit >= 0 ? s.NextHit : StrSearchFrom(s.Pattern, s.Text, s.From, s.MatchCase);
         s.NextHit = -1;
         if (hit == 0) {
             if (!s.Hits.empty())

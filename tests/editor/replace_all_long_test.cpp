@@ -193,12 +193,13 @@ TEST_P(ReplaceAllCancelTest, LeavesTheTextAndItsUndoStepsAsTheyWere) {
         const int anchor = Editor->textCursor().anchor();
         const int position = Editor->textCursor().position();
         bool dialogSeen = false;
-        const QMetaObject::Connection watch = QObject::connect(Search, &EditorSearch::progress, [&](int percent) {
-            QProgressDialog* dialog = ShownProgress();
-            dialogSeen = dialogSeen || dialog != nullptr;
-            if (percent >= c.atPercent && (dialog != nullptr) == c.showProgress)
-                c.cancel(Search, dialog);
-        });
+        const QMetaObject::Connection watch =
+            QObject::connect(Search, &EditorSearch::progress, [&](int percent) {
+                QProgressDialog* dialog = ShownProgress();
+                dialogSeen = dialogSeen || dialog != nullptr;
+                if (percent >= c.atPercent && (dialog != nullptr) == c.showProgress)
+                    c.cancel(Search, dialog);
+            });
         QSignalSpy replaced(Search, &EditorSearch::replaced);
         QSignalSpy cancelled(Search, &EditorSearch::replaceAllCancelled);
         ClickReplaceAll();
