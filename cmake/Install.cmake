@@ -61,11 +61,13 @@ if(NOT SD_INSTALL)
 endif()
 
 # The dialogs' compiled catalogs, for programs that load their own
-# translators (the library carries them in itself as well).
+# translators. The library carries them in itself, so they go with the
+# development files: the runtime package holds only the versioned
+# libraries, and two of its versions install side by side.
 if(TARGET sd_components)
   get_target_property(catalogs sd_components SD_CATALOGS)
   install(FILES ${catalogs} DESTINATION ${CMAKE_INSTALL_DATADIR}/searchdialogs/translations
-          COMPONENT runtime)
+          COMPONENT devel)
 endif()
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/SearchDialogsConfig.cmake.in
