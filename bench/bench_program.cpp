@@ -9,6 +9,8 @@
 // the text (the same generator with UTF-8 words, as many bytes) measures the
 // search ignoring case in UTF-8 next to the same in code page 932 and to the
 // widget's own find ignoring case, and the binding's run of 1,000 in UTF-8.
+// At 8 and 64 MB the binding's count of n of m: a search with counting on
+// and off, and the wall time until counted arrives.
 //
 //   bench_program [--table=FILE] [--sizes=1,8,64] [--no-starts] [benchmark flags]
 //
@@ -24,6 +26,7 @@
 #include "codepage/CodePage_p.h"
 #include "codepage/Cp932Codec.h"
 #include "editor/EditorSearch.h"
+#include "editor/MatchCounter_p.h"
 #include "platform/Application.h"
 #include "platform/Memo.h"
 #include "text/ToolBox.h"
@@ -39,6 +42,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +57,7 @@
 #include <random>
 #include <sstream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace sd;
@@ -668,6 +673,95 @@ void RegisterRun(TTextBench& bench) {
         bench, binding, widget);
 }
 
+// ---- Counting n of m -------------------------------------------------------
+
+void WaitForCount(TBindingWindow& window) {
+    bool counted = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(window.search, &EditorSearch::counted, [&counted] { counted = true; });
+    for (int i = 0; i < 10000 && !counted; ++i)
+        QTest::qWait(1);
+    QObject::disconnect(connection);
+}
+
+// The binding's search down to the first of the run's occurrences, near the
+// start, and the count of all of them that follows it: the search alone,
+// with counting on and off, and the wall time from the call until counted
+// arrives, which includes the wait before the copy and the worker's run.
+void RegisterCount(TTextBench& bench) {
+    const int n = std::max(3, IterationsFor(bench.kind, 8));
+    const auto search = [&bench](benchmark::State& state, bool counting) {
+        TBindingWindow& window = Use(bench).Binding();
+        const bool off = std::exchange(TMatchCounter::Off, !counting);
+        TimeWarm(
+            state,
+            [&] {
+                window.search->setFindText(Decode(RunMark));
+                window.editor->moveCursor(QTextCursor::Start);
+                Settle();
+            },
+            [&] {
+                window.search->findNext();
+                ReturnToEventLoop();
+            });
+        TMatchCounter::Off = off;
+        // The last count ends here, not in another benchmark.
+        if (counting)
+            WaitForCount(window);
+    };
+    const std::string on = "Count/binding search, counting on/" + bench.kind.name;
+    const std::string off = "Count/binding search, counting off/" + bench.kind.name;
+    Register(on, n, [search](benchmark::State& state) { search(state, true); });
+    Register(off, n, [search](benchmark::State& state) { search(state, false); });
+    AddRow("binding, search down to an occurrence near the start, counting on (bare: counting off)", bench, on,
+           off);
+
+    // Wall time, recorded here: the count runs on another thread.
+    const std::string wall = "Count/binding until counted/" + bench.kind.name;
+    const std::string bare = "Count/bare/" + bench.kind.name;
+    Register(wall + " (run)", n, [&bench, wall](benchmark::State& state) {
+        TBindingWindow& window = Use(bench).Binding();
+        int total = -1;
+        const QMetaObject::Connection counted = QObject::connect(
+            window.search, &EditorSearch::counted, [&total](int, int count) { total = count; });
+        for (auto _ : state) {
+            state.PauseTiming();
+            window.search->setFindText(Decode(RunMark));
+            window.editor->moveCursor(QTextCursor::Start);
+            Settle();
+            total = -1;
+            const auto start = std::chrono::steady_clock::now();
+            window.search->findNext();
+            while (total < 0)
+                QTest::qWait(1);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            const auto [at, added] = seconds.emplace(wall, took.count());
+            if (!added)
+                at->second = std::min(at->second, took.count());
+            state.ResumeTiming();
+        }
+        QObject::disconnect(counted);
+        int32_t expected = 0;
+        for (int32_t at = StrSearchFrom(RunMark, bench.text, 1, true); at != 0;
+             at = StrSearchFrom(RunMark, bench.text, at + 1, true))
+            ++expected;
+        if (total != expected)
+            state.SkipWithError("the binding counted another number than the routine");
+    });
+    Register(bare, n, [&bench](benchmark::State& state) {
+        for (auto _ : state) {
+            int32_t count = 0;
+            for (int32_t at = StrSearchFrom(RunMark, bench.text, 1, true); at != 0;
+                 at = StrSearchFrom(RunMark, bench.text, at + 1, true))
+                ++count;
+            benchmark::DoNotOptimize(count);
+        }
+    });
+    AddRow("binding, from the search until counted arrives, wall time, 50 ms of wait included (bare: the "
+           "routine's count on one thread)",
+           bench, wall, bare);
+}
+
 // ---- UTF-8 next to code page 932 ------------------------------------------
 
 // Makes UTF-8 the code page for the lifetime of a benchmark on the UTF-8
@@ -1099,6 +1193,8 @@ int main(int argc, char** argv) {
         if (!kind.oneLine)
             RegisterRun(*bench);
         RegisterReplaceAll(*bench);
+        if (!kind.oneLine && kind.megabytes >= 8)
+            RegisterCount(*bench);
         RegisterCaretPaths(*bench);
         if (!kind.oneLine && kind.megabytes <= 8) {
             bench->utf8Text = Generate(kind, Utf8Words());

@@ -61,6 +61,8 @@ std::optional<TMatchCount> TMatchCounter::Start(std::function<const std::string&
                                                 const std::string& pattern, bool matchCase, int32_t selected,
                                                 std::function<void(TMatchCount)> done) {
     Cancel();
+    if (Off)
+        return std::nullopt;
     if (text().size() <= AtOnceBytes) {
         const std::atomic<bool> never{false};
         return CountMatches(text(), pattern, matchCase, selected, never);

@@ -44,6 +44,8 @@ public:
     static inline size_t AtOnceBytes = size_t{1} << 20;
     // How long a larger text waits before it is copied and counted.
     static constexpr int DelayMs = 50;
+    // Set, nothing is counted: the benchmark's search without counting.
+    static inline bool Off = false;
 
     // Counts at once, or returns nothing and hands the count to done from
     // the event loop later, unless Cancel or another Start comes first.
