@@ -963,6 +963,57 @@ void RegisterReplaceAll(TTextBench& bench) {
     }
 }
 
+// Typing with highlightAll on, next to the same with it off: TypedKeys
+// keys in the middle of the text, each followed by a turn of the event loop
+// as a user's key is (the marks follow there, and the view is painted).
+// Untimed, the keys typed are taken back and the caret put in the middle again.
+constexpr int TypedKeys = 200;
+
+void TimeTyping(benchmark::State& state, TBindingWindow& window, bool highlight) {
+    QPlainTextEdit* editor = window.editor;
+    window.search->setFindText(QStringLiteral("search"));
+    window.search->setHighlightAll(highlight);
+    int typedAt = -1;
+    TimeWarm(
+        state,
+        [&] {
+            if (typedAt >= 0) {
+                QTextCursor typed(editor->document());
+                typed.setPosition(typedAt);
+                typed.setPosition(typedAt + TypedKeys, QTextCursor::KeepAnchor);
+                typed.removeSelectedText();
+            }
+            QTextDocument* document = editor->document();
+            const QTextCursor middle(document->findBlockByNumber(document->blockCount() / 2));
+            editor->setTextCursor(middle);
+            editor->centerCursor();
+            typedAt = middle.position();
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            for (int i = 0; i < TypedKeys; ++i) {
+                QTest::keyClick(editor, 'x');
+                QCoreApplication::processEvents();
+            }
+        });
+    QTextCursor typed(editor->document());
+    typed.setPosition(typedAt);
+    typed.setPosition(typedAt + TypedKeys, QTextCursor::KeepAnchor);
+    typed.removeSelectedText();
+    window.search->setHighlightAll(false);
+}
+
+void RegisterTyping(TTextBench& bench) {
+    const std::string ours = "Typing/binding, highlight all/" + bench.kind.name;
+    const std::string bare = "Typing/binding, highlight all off/" + bench.kind.name;
+    for (const bool highlight : {true, false})
+        Register(highlight ? ours : bare, 3, [&bench, highlight](benchmark::State& state) {
+            TimeTyping(state, Use(bench).Binding(), highlight);
+        });
+    AddRow("binding, 200 keys typed mid-text with highlightAll on (bare: the same with it off)", bench, ours,
+           bare);
+}
+
 void RegisterCaretPaths(TTextBench& bench) {
     const std::string showOurs = "ShowSearchResult/program/" + bench.kind.name;
     const std::string showBare = "ShowSearchResult/bare/" + bench.kind.name;
@@ -1196,6 +1247,8 @@ int main(int argc, char** argv) {
         if (!kind.oneLine && kind.megabytes >= 8)
             RegisterCount(*bench);
         RegisterCaretPaths(*bench);
+        if (!kind.oneLine)
+            RegisterTyping(*bench);
         if (!kind.oneLine && kind.megabytes <= 8) {
             bench->utf8Text = Generate(kind, Utf8Words());
             RegisterUtf8(*bench);
