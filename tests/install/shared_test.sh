@@ -80,9 +80,10 @@ multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 unexpected=$(files "$runtime" | grep -Ev "^\./usr/lib/$multiarch/libsearchdialogs-[a-z]+\.so\.$major(\.[0-9]+\.[0-9]+)?$" || true)
 [ -z "$unexpected" ] || fail "the runtime package holds: $unexpected"
 [ "$(files "$runtime" | grep -c "\.so\.$version$")" -eq 6 ] || fail "the runtime package lacks a library"
-unexpected=$(files "$devel" | grep -Ev "^\./usr/(include/searchdialogs/[a-z]+/[A-Za-z0-9_]+\.h|lib/$multiarch/(libsearchdialogs-[a-z]+\.so|cmake/SearchDialogs/[A-Za-z-]+\.cmake|pkgconfig/searchdialogs(-[a-z]+)?\.pc))$" || true)
+unexpected=$(files "$devel" | grep -Ev "^\./usr/(include/searchdialogs/[a-z]+/[A-Za-z0-9_]+\.h|lib/$multiarch/(libsearchdialogs-[a-z]+\.so|cmake/SearchDialogs/[A-Za-z-]+\.cmake|pkgconfig/searchdialogs(-[a-z]+)?\.pc)|share/searchdialogs/translations/searchdialogs_[A-Za-z_]+\.qm)$" || true)
 [ -z "$unexpected" ] || fail "the development package holds: $unexpected"
 for wanted in include/searchdialogs/editor/EditorSearch.h include/searchdialogs/editor/editor_export.h \
+    share/searchdialogs/translations/searchdialogs_de.qm \
     "lib/$multiarch/cmake/SearchDialogs/SearchDialogsConfig.cmake" "lib/$multiarch/pkgconfig/searchdialogs-editor.pc" \
     "lib/$multiarch/libsearchdialogs-editor.so"; do
     grep -qx "\./usr/$wanted" <<<"$(files "$devel")" || fail "the development package lacks $wanted"
