@@ -27,17 +27,20 @@
 #include "codepage/Cp932Codec.h"
 #include "editor/EditorSearch.h"
 #include "editor/MatchCounter_p.h"
+#include "editor/ReplaceAllRun_p.h"
 #include "platform/Application.h"
 #include "platform/Memo.h"
 #include "text/ToolBox.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +54,7 @@
 #include <iomanip>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -870,6 +874,84 @@ struct TReplaceCase {
     std::string replacement;
 };
 
+// The binding's replace-all that keeps the window alive, against the same
+// call in one piece (its knobs set so that it never turns long, as it was
+// before it could). A timer of 0 ms marks the event loop's turns: the wait
+// for the first goes to the counter "first turn ms" (the whole call when the
+// loop never turns), the longest gap between two later ones (and after the
+// last, to the end of the call) to "max gap ms".
+void RegisterLongReplaceAll(TTextBench& bench, const TReplaceCase& c, int32_t count) {
+    const std::string name = "ReplaceAll/binding with progress/" + c.name + "/" + bench.kind.name;
+    Register(name, IterationsFor(bench.kind, 4), [&bench, c, count](benchmark::State& state) {
+        TBindingWindow& window = *Use(bench).binding;
+        int replaced = count;
+        double firstTurnMs = 0;
+        double maxGapMs = 0;
+        TimeWarm(
+            state,
+            [&] {
+                window.editor->setPlainText(Decode(bench.text));
+                window.search->setFindText(Decode(c.pattern));
+                window.search->setReplaceText(Decode(c.replacement));
+                Settle();
+            },
+            [&] {
+                QElapsedTimer clock;
+                qint64 last = -1;
+                const auto turn = [&] {
+                    const qint64 now = clock.elapsed();
+                    if (last < 0)
+                        firstTurnMs = std::max(firstTurnMs, static_cast<double>(now));
+                    else
+                        maxGapMs = std::max(maxGapMs, static_cast<double>(now - last));
+                    last = now;
+                };
+                QTimer turns;
+                QObject::connect(&turns, &QTimer::timeout, turn);
+                turns.start(0);
+                clock.start();
+                replaced = window.search->replaceAll();
+                turn();
+                ReturnToEventLoop();
+            });
+        state.counters["first turn ms"] = firstTurnMs;
+        state.counters["max gap ms"] = maxGapMs;
+        bench.bindingReplaced = true;
+        if (replaced != count)
+            state.SkipWithError("the binding replaced another number");
+    });
+    // Today's one piece: the knobs that keep a run short.
+    const std::string bare = "ReplaceAll/binding in one piece/" + c.name + "/" + bench.kind.name;
+    Register(bare, IterationsFor(bench.kind, 4), [&bench, c, count](benchmark::State& state) {
+        TBindingWindow& window = *Use(bench).binding;
+        const int longAfter = std::exchange(TReplaceAllRun::LongAfterMs, std::numeric_limits<int>::max());
+        const size_t whole =
+            std::exchange(TReplaceAllRun::WholeTextBytes, std::numeric_limits<size_t>::max());
+        int replaced = count;
+        TimeWarm(
+            state,
+            [&] {
+                window.editor->setPlainText(Decode(bench.text));
+                window.search->setFindText(Decode(c.pattern));
+                window.search->setReplaceText(Decode(c.replacement));
+                Settle();
+            },
+            [&] {
+                replaced = window.search->replaceAll();
+                ReturnToEventLoop();
+            });
+        TReplaceAllRun::LongAfterMs = longAfter;
+        TReplaceAllRun::WholeTextBytes = whole;
+        bench.bindingReplaced = true;
+        if (replaced != count)
+            state.SkipWithError("the binding replaced another number");
+    });
+    AddRow("binding, replace all, " + std::to_string(count) +
+               " occurrences, the window alive with progress (bare: the same call in one piece, the window "
+               "frozen)",
+           bench, name, bare);
+}
+
 void RegisterReplaceAll(TTextBench& bench) {
     const TReplaceCase cases[] = {{"1", EndMark, Cp932(u8"終わり")},
                                   {"10^4", SpreadMark, Cp932(u8"%置換%")},
@@ -960,6 +1042,8 @@ void RegisterReplaceAll(TTextBench& bench) {
         AddRow("binding, replace all, " + std::to_string(count) +
                    " occurrences (bare: select all and insert, undoable)",
                bench, binding, undoable);
+        if (c.pattern == LineMark)
+            RegisterLongReplaceAll(bench, c, count);
     }
 }
 
