@@ -88,6 +88,8 @@ void CheckUtf8(QMainWindow& window, QPlainTextEdit* editor, sd::EditorSearch* se
     fromStart();
     check(search->findNext() && selected() == QString::fromUtf8("д") && column == 23,
           "Д finds д, the column as the editor counts");
+    // Stopping at the end, a second search finds no other "?".
+    search->setWrapAround(false);
     search->setFindText("?");
     fromStart();
     check(search->findNext() && editor->textCursor().selectionStart() == 31 && !search->findNext(),
