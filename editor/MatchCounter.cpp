@@ -1,8 +1,6 @@
 #include "editor/MatchCounter_p.h"
 
-#include "codepage/CharacterStart_p.h"
-#include "text/DataList_p.h"
-#include "text/ToolBox.h"
+#include "editor/Occurrences_p.h"
 
 #include <mutex>
 #include <thread>
@@ -15,23 +13,17 @@ std::optional<TMatchCount> CountMatches(const std::string& text, const std::stri
     TMatchCount count;
     if (pattern.empty())
         return count;
-    // The pairing by which the search tells a second byte, walked once.
-    TCharacterStarts<TStrByteKindRule> starts(text);
-    int32_t from = 1; // 1-based, as the routines count
-    while (!stop.load(std::memory_order_relaxed)) {
-        const int32_t hit = StrSearchFrom(pattern, text, from, matchCase);
-        if (hit == 0)
-            return count;
-        const int32_t offset = hit - 1;
-        if (starts.IsStart(static_cast<size_t>(offset))) {
-            ++count.Total;
-            if (offset == selected)
-                count.Index = count.Total;
-        }
-        // One byte on, as the search goes on from a selected match.
-        from = hit + 1;
-    }
-    return std::nullopt;
+    if (stop.load(std::memory_order_relaxed))
+        return std::nullopt;
+    const bool whole = ForEachOccurrence(text, pattern, matchCase, [&](size_t offset) {
+        ++count.Total;
+        if (static_cast<int32_t>(offset) == selected)
+            count.Index = count.Total;
+        return !stop.load(std::memory_order_relaxed);
+    });
+    if (!whole)
+        return std::nullopt;
+    return count;
 }
 
 // What a count that runs late shares with its counter, which may be gone

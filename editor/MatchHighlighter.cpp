@@ -1,9 +1,8 @@
 #include "editor/MatchHighlighter_p.h"
 
 #include "editor/EditorCodec_p.h"
+#include "editor/Occurrences_p.h"
 #include "platform/DocumentBytes_p.h"
-#include "text/DataList_p.h"
-#include "text/ToolBox.h"
 
 #include <QEvent>
 #include <QPalette>
@@ -127,25 +126,20 @@ std::vector<std::pair<int, int>> TMatchHighlighter::VisibleMatches() const {
     const QString units = stretch.selectedText().replace(QChar::ParagraphSeparator, u'\n');
     const std::string bytes = EditorEncode(View(units));
     const bool matchCase = FMatchCase();
-    TCharacterStarts<TStrByteKindRule> starts(bytes);
     int position = start; // the editor's position at bytes[decoded]
     size_t decoded = 0;
-    for (int32_t from = 1;;) {
-        const int32_t hit = StrSearchFrom(pattern, bytes, from, matchCase);
-        if (hit == 0)
-            break;
-        from = hit + 1; // overlapping occurrences too, as the searches find them
-        const auto offset = static_cast<size_t>(hit - 1);
-        // Not inside a character, nor between the two bytes of a line break.
-        if (!starts.IsStart(offset) || (offset > 0 && bytes[offset] == '\n' && bytes[offset - 1] == '\r'))
-            continue;
+    ForEachOccurrence(bytes, pattern, matchCase, [&](size_t offset) {
+        // Not between the two bytes of a line break.
+        if (offset > 0 && bytes[offset] == '\n' && bytes[offset - 1] == '\r')
+            return true;
         position +=
             static_cast<int>(EditorDecode(std::string_view(bytes).substr(decoded, offset - decoded)).size());
         decoded = offset;
         const auto length =
             static_cast<int>(EditorDecode(std::string_view(bytes).substr(offset, pattern.size())).size());
         ranges.emplace_back(position, position + length);
-    }
+        return true;
+    });
     return ranges;
 }
 
