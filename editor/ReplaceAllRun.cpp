@@ -86,6 +86,9 @@ void TReplaceAllRun::BecomeLong() {
         FDialog->setAutoClose(false);
         FDialog->setAutoReset(false);
         QObject::connect(FDialog, &QProgressDialog::canceled, FDialog, [this] { FCancelled = true; });
+        // Esc that reaches the dialog itself, not through its shortcut (as
+        // when its window is not the active one), rejects it: a cancel too.
+        QObject::connect(FDialog, &QProgressDialog::rejected, FDialog, [this] { FCancelled = true; });
         FDialog->show();
     }
 }

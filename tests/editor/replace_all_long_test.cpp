@@ -57,6 +57,18 @@ QString LongText() {
     return text + QStringLiteral("end");
 }
 
+// Counts the paints of progress dialogs while it lives.
+struct TPaintCounter : QObject {
+    TPaintCounter() { qApp->installEventFilter(this); }
+    ~TPaintCounter() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint && qobject_cast<QProgressDialog*>(object))
+            ++Count;
+        return false;
+    }
+    int Count = 0;
+};
+
 class ReplaceAllLongTest : public ::testing::TestWithParam<TReplaceCase> {
 protected:
     ReplaceAllLongTest() : Page(GetParam().page) {
@@ -135,11 +147,15 @@ TEST_P(ReplaceAllLongTest, WindowLivesAndTheEndIsTheShortOnesInOneUndoStep) {
         // The user types into the editor meanwhile: nothing reaches the text.
         QTest::keyClick(Editor, Qt::Key_Q);
     });
+    // The progress dialog is painted while the run goes on, again as its
+    // value moves.
+    TPaintCounter paints;
     QSignalSpy replaced(Search, &EditorSearch::replaced);
     QSignalSpy cancelled(Search, &EditorSearch::replaceAllCancelled);
     ClickReplaceAll();
     timer.stop();
     EXPECT_GE(ticks, 2);
+    EXPECT_GE(paints.Count, 2);
     EXPECT_TRUE(dialogShown);
     EXPECT_TRUE(modal);
     EXPECT_EQ(ShownProgress(), nullptr);
