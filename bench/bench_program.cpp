@@ -879,7 +879,8 @@ struct TReplaceCase {
 // before it could). A timer of 0 ms marks the event loop's turns: the wait
 // for the first goes to the counter "first turn ms" (the whole call when the
 // loop never turns), the longest gap between two later ones (and after the
-// last, to the end of the call) to "max gap ms".
+// last, to the end of the call) to "max gap ms", and how many of those gaps
+// pass 100 ms to "gaps over 100 ms".
 void RegisterLongReplaceAll(TTextBench& bench, const TReplaceCase& c, int32_t count) {
     const std::string name = "ReplaceAll/binding with progress/" + c.name + "/" + bench.kind.name;
     Register(name, IterationsFor(bench.kind, 4), [&bench, c, count](benchmark::State& state) {
@@ -887,6 +888,7 @@ void RegisterLongReplaceAll(TTextBench& bench, const TReplaceCase& c, int32_t co
         int replaced = count;
         double firstTurnMs = 0;
         double maxGapMs = 0;
+        int longGaps = 0;
         TimeWarm(
             state,
             [&] {
@@ -904,6 +906,8 @@ void RegisterLongReplaceAll(TTextBench& bench, const TReplaceCase& c, int32_t co
                         firstTurnMs = std::max(firstTurnMs, static_cast<double>(now));
                     else
                         maxGapMs = std::max(maxGapMs, static_cast<double>(now - last));
+                    if (last >= 0 && now - last > 100)
+                        ++longGaps;
                     last = now;
                 };
                 QTimer turns;
@@ -916,6 +920,7 @@ void RegisterLongReplaceAll(TTextBench& bench, const TReplaceCase& c, int32_t co
             });
         state.counters["first turn ms"] = firstTurnMs;
         state.counters["max gap ms"] = maxGapMs;
+        state.counters["gaps over 100 ms"] = longGaps;
         bench.bindingReplaced = true;
         if (replaced != count)
             state.SkipWithError("the binding replaced another number");

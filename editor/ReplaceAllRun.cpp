@@ -12,7 +12,6 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 namespace sd {
@@ -21,29 +20,26 @@ namespace {
 
 // Bytes read between two looks at the clock.
 constexpr size_t StepBytes = 256 * 1024;
-// Changed lines closer than this go to the document as one piece.
-constexpr size_t JoinGapBytes = 4 * 1024;
-// The most bytes of old text that one piece replaces.
-constexpr size_t PieceBytes = 64 * 1024;
+// The most bytes between two occurrences read at once.
+constexpr size_t AdvanceBytes = 256 * 1024;
 
-size_t LineStartOf(const std::string& text, size_t offset) {
-    if (offset == 0)
-        return 0;
-    const size_t lf = text.rfind('\n', offset - 1);
-    return lf == std::string::npos ? 0 : lf + 1;
+// The first character bound at or after from, before end; end if none. A
+// byte below 0x40 is a character of its own in both code pages (never the
+// second byte of a double-byte character nor part of a UTF-8 sequence or a
+// stand-in), but for the LF of a CR LF, which with its CR is one character.
+size_t BoundAfter(const std::string& text, size_t from, size_t end) {
+    for (size_t at = from; at < end; ++at)
+        if (static_cast<unsigned char>(text[at]) < 0x40 && text[at] != '\n')
+            return at;
+    return end;
 }
 
-// The first line start at or after end.
-size_t LineEndOf(const std::string& text, size_t end) {
-    if (end > 0 && text[end - 1] == '\n')
-        return end;
-    const size_t lf = text.find('\n', end);
-    return lf == std::string::npos ? text.size() : lf + 1;
-}
-
-int64_t LineBreaks(const std::string& text, size_t from, size_t to) {
-    return std::count(text.begin() + static_cast<std::ptrdiff_t>(from),
-                      text.begin() + static_cast<std::ptrdiff_t>(to), '\n');
+// The editor's characters that bytes starting and ending at character bounds
+// make; a CR LF is one.
+int Units(std::string_view bytes, std::u16string& scratch) {
+    if (scratch.size() < bytes.size())
+        scratch.resize(std::max(bytes.size(), 2 * scratch.size()));
+    return static_cast<int>(TEditorCodec::Decode(bytes, scratch.data(), nullptr));
 }
 
 int Percent(size_t done, size_t all, int from, int to) {
@@ -70,6 +66,8 @@ TReplaceAllRun::TEnd TReplaceAllRun::Stopped() const {
 
 void TReplaceAllRun::BecomeLong() {
     FLong = true;
+    // The dialog says it, and its button takes clicks.
+    FBusy.reset();
     FWasReadOnly = FEdit->isReadOnly();
     // The user's keys must not change the text under the slices.
     FEdit->setReadOnly(true);
@@ -121,14 +119,12 @@ TReplaceAllRun::TEnd TReplaceAllRun::Run(const std::string& pattern, const std::
     const int32_t start = FBytes.SelStart();
     // A copy: the mirror may be read afresh while the event loop runs.
     const std::string old = FBytes.Text();
-    std::optional<TBusyCursor> busy(std::in_place, old.size());
+    FBusy = std::make_unique<TBusyCursor>(old.size());
 
     TReplaceAllSteps steps(old, pattern, replacement, matchCase);
     while (!steps.StepTo(steps.Passed() + StepBytes)) {
         if (!Breathe(Percent(steps.Passed(), old.size(), 0, 50)))
             return Stopped();
-        if (FLong)
-            busy.reset(); // the dialog says it, and its button takes clicks
     }
     std::string& result = steps.Result();
     count = steps.Count();
@@ -138,81 +134,76 @@ TReplaceAllRun::TEnd TReplaceAllRun::Run(const std::string& pattern, const std::
     if (count > 0 && !FLong && old.size() <= WholeTextBytes) {
         FBytes.SetText(result);
     } else if (count > 0) {
-        QTextDocument* document = FDocument;
-        const int undoSteps = document->availableUndoSteps();
-        const QTextCursor before = FEdit->textCursor();
-        const int anchor = before.anchor();
-        const int position = before.position();
-        QTextCursor cursor(document);
-        bool opened = false;
-        // Puts each piece of changed lines in its place, from the first on;
-        // lines counts the document's blocks before the piece.
-        const std::vector<int32_t>& hits = steps.Hits();
-        const int64_t growth =
-            static_cast<int64_t>(replacement.size()) - static_cast<int64_t>(pattern.size());
-        size_t counted = 0;     // old text whose line breaks are in lines
-        int64_t lines = 0;      // line breaks of the old text before counted
-        int64_t linesGrown = 0; // the document's blocks more than the old text's
-        for (size_t i = 0; i < hits.size();) {
-            const size_t from = LineStartOf(old, static_cast<size_t>(hits[i]));
-            size_t to = LineEndOf(old, static_cast<size_t>(hits[i]) + pattern.size());
-            size_t j = i + 1;
-            for (; j < hits.size(); ++j) {
-                const size_t next = LineStartOf(old, static_cast<size_t>(hits[j]));
-                if (next >= to && (next - to > JoinGapBytes || to - from >= PieceBytes))
-                    break;
-                to = std::max(to, LineEndOf(old, static_cast<size_t>(hits[j]) + pattern.size()));
-            }
-            lines += LineBreaks(old, counted, from);
-            counted = from;
-            const int64_t oldBreaks = LineBreaks(old, from, to);
-            const auto newFrom =
-                static_cast<size_t>(static_cast<int64_t>(from) + static_cast<int64_t>(i) * growth);
-            const auto newTo =
-                static_cast<size_t>(static_cast<int64_t>(to) + static_cast<int64_t>(j) * growth);
-            const std::string_view changed(result.data() + newFrom, newTo - newFrom);
-
-            const int firstBlock = static_cast<int>(lines + linesGrown);
-            const QTextBlock endBlock = document->findBlockByNumber(firstBlock + static_cast<int>(oldBreaks));
-            const int end = to == old.size() || !endBlock.isValid() ? document->characterCount() - 1
-                                                                    : endBlock.position();
-            FOwnEdit = true;
-            if (!opened)
-                cursor.beginEditBlock();
-            else
-                cursor.joinPreviousEditBlock();
-            opened = true;
-            cursor.setPosition(document->findBlockByNumber(firstBlock).position());
-            cursor.setPosition(end, QTextCursor::KeepAnchor);
-            const std::u16string units = EditorDecode(changed);
-            cursor.insertText(QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())));
-            cursor.endEditBlock();
-            FOwnEdit = false;
-            linesGrown += LineBreaks(result, newFrom, newTo) - oldBreaks;
-            i = j;
-            if (i < hits.size() && !Breathe(Percent(from, old.size(), 50, 100))) {
-                if (!FOwner || FEdit == nullptr || FEdit->document() != document)
-                    return TEnd::Gone;
-                // One undo takes back the slices so far; the redo it leaves
-                // was never the user's.
-                if (document->availableUndoSteps() > undoSteps) {
-                    FOwnEdit = true;
-                    document->undo();
-                    FOwnEdit = false;
-                }
-                document->clearUndoRedoStacks(QTextDocument::RedoStack);
-                QTextCursor restored(document);
-                restored.setPosition(anchor);
-                restored.setPosition(position, QTextCursor::KeepAnchor);
-                FEdit->setTextCursor(restored);
-                return TEnd::Cancelled;
-            }
-            if (FLong)
-                busy.reset();
-        }
+        if (const TEnd end = WriteInPlace(old, steps.Hits(), pattern.size(), replacement); end != TEnd::Done)
+            return end;
     }
     FBytes.SetSelStart(std::min(start, FBytes.TextLength()));
     FBytes.ScrollCaret();
+    return TEnd::Done;
+}
+
+TReplaceAllRun::TEnd TReplaceAllRun::WriteInPlace(const std::string& old, const std::vector<int32_t>& hits,
+                                                  size_t patternBytes, const std::string& replacement) {
+    QTextDocument* document = FDocument;
+    const int undoSteps = document->availableUndoSteps();
+    const int anchor = FEdit->textCursor().anchor();
+    const int caret = FEdit->textCursor().position();
+    const std::u16string replacementUnits = EditorDecode(replacement);
+    const QString inserted =
+        QString::fromUtf16(replacementUnits.data(), static_cast<qsizetype>(replacementUnits.size()));
+    std::u16string scratch;
+    QTextCursor cursor(document);
+    size_t offset = 0;   // a character bound in the old text, at or before the next occurrence
+    int position = 0;    // where offset is in the document as it was
+    int64_t shift = 0;   // characters that the replacements so far added
+    bool opened = false; // the edit block, to which each slice adds
+    for (size_t i = 0; i < hits.size();) {
+        FOwnEdit = true;
+        if (!opened)
+            cursor.beginEditBlock();
+        else
+            cursor.joinPreviousEditBlock();
+        opened = true;
+        // A slice's occurrences go in one edit, which the document and its
+        // watchers take in at its end.
+        const qint64 sliceStart = FClock.elapsed();
+        do {
+            const auto hit = static_cast<size_t>(hits[i]);
+            // The text up to the next occurrence, read a piece at a time
+            // where it is long.
+            const size_t upTo =
+                hit - offset > AdvanceBytes ? BoundAfter(old, offset + AdvanceBytes, hit) : hit;
+            position += Units(std::string_view(old).substr(offset, upTo - offset), scratch);
+            offset = upTo;
+            if (offset < hit)
+                continue;
+            const int matched = Units(std::string_view(old).substr(hit, patternBytes), scratch);
+            cursor.setPosition(static_cast<int>(position + shift));
+            cursor.setPosition(static_cast<int>(position + shift + matched), QTextCursor::KeepAnchor);
+            cursor.insertText(inserted);
+            shift += static_cast<int64_t>(inserted.size()) - matched;
+            ++i;
+        } while (i < hits.size() && FClock.elapsed() - sliceStart < SliceMs);
+        cursor.endEditBlock();
+        FOwnEdit = false;
+        if (i < hits.size() && !Breathe(Percent(i, hits.size(), 50, 100))) {
+            if (!FOwner || FEdit == nullptr || FEdit->document() != document)
+                return TEnd::Gone;
+            // One undo takes back the slices so far; the redo it leaves
+            // was never the user's.
+            if (document->availableUndoSteps() > undoSteps) {
+                FOwnEdit = true;
+                document->undo();
+                FOwnEdit = false;
+            }
+            document->clearUndoRedoStacks(QTextDocument::RedoStack);
+            QTextCursor restored(document);
+            restored.setPosition(anchor);
+            restored.setPosition(caret, QTextCursor::KeepAnchor);
+            FEdit->setTextCursor(restored);
+            return TEnd::Cancelled;
+        }
+    }
     return TEnd::Done;
 }
 

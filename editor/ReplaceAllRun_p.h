@@ -1,12 +1,12 @@
 // TReplaceAllRun: a replace-all on a large text that keeps the window alive.
 // It works in slices: first the new text, read from a copy of the bytes by
 // the driver's own steps (so it replaces exactly what ReplaceAllText would),
-// then the changed lines, put into the document a slice at a time in one
-// edit block. While it takes less than LongAfterMs it touches nothing but
-// what ReplaceAllText touches; past that it returns to the event loop
-// between slices, with a window-modal progress dialog (unless the owner
-// shows progress itself) and the editor read-only. A cancel before the end
-// leaves the text and the undo stack as they were. Internal to the library.
+// then each occurrence replaced in the document on its own, a slice at a
+// time, all in one edit block: the document's other characters are never
+// touched, and it grows by no more than the replacements. While it takes less than LongAfterMs it touches
+// nothing but what ReplaceAllText touches; past that it returns to the event loop between slices, with a
+// window-modal progress dialog (unless the owner shows progress itself) and the editor read-only. A cancel
+// before the end leaves the text and the undo stack as they were. Internal to the library.
 #pragma once
 
 #include <QElapsedTimer>
@@ -16,7 +16,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 class QObject;
 class QPlainTextEdit;
@@ -25,6 +27,7 @@ class QTextDocument;
 
 namespace sd {
 
+class TBusyCursor;
 class TPlainTextBytes;
 
 class TReplaceAllRun {
@@ -54,10 +57,12 @@ public:
     static inline int LongAfterMs = 500;
     // The most ms of work between two turns of the event loop.
     static inline int SliceMs = 40;
-    // A text of at most this many bytes takes its new text in one piece, as
-    // ReplaceAllText gives it: quick enough, and every other line keeps its
-    // characters untouched. Tests set 0 to reach the slices.
-    static inline size_t WholeTextBytes = 4 * 1024 * 1024;
+    // A text of at most this many bytes whose new text is made before the
+    // run turns long takes it in one piece, as ReplaceAllText gives it: that
+    // costs less than replacing each occurrence on its own (some 50 ms a
+    // megabyte when every line changes), so such a run still ends in about
+    // LongAfterMs. Tests set 0 to reach the slices.
+    static inline size_t WholeTextBytes = 10 * 1024 * 1024;
 
 private:
     // False when the run must stop: cancelled, changed from outside, or
@@ -65,12 +70,20 @@ private:
     bool Breathe(int percent);
     void BecomeLong();
     TEnd Stopped() const;
+    // Replaces the occurrences at hits, each of patternBytes of old, one by
+    // one in the document, in slices; every other character stays as it
+    // is. Unless Done, the document is as it was. The pattern and the
+    // replacement are the editor's characters encoded, and an occurrence
+    // begins on a character, so each one begins and ends on a character.
+    TEnd WriteInPlace(const std::string& old, const std::vector<int32_t>& hits, size_t patternBytes,
+                      const std::string& replacement);
 
     QPointer<QObject> FOwner;
     QPointer<QPlainTextEdit> FEdit;
     QPointer<QTextDocument> FDocument;
     TPlainTextBytes& FBytes;
     QPointer<QProgressDialog> FDialog;
+    std::unique_ptr<TBusyCursor> FBusy;
     QMetaObject::Connection FWatch;
     QElapsedTimer FClock;
     qint64 FTurnMs = 0;

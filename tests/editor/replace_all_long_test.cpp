@@ -45,10 +45,14 @@ const TReplaceCase Cases[] = {
     {"Cp932JoinsLines", TCodePage::Cp932, "x\n", "; ", true},
 };
 
-// Lines that the cases hit once or twice each, and some they leave alone.
+// Lines that the cases hit once or twice each, and some they leave alone;
+// in the middle, a line of 300 KB that none of them hits, the text between
+// two occurrences that the run reads a piece at a time.
 QString LongText() {
     QString text;
     for (int line = 0; line < 12000; ++line) {
+        if (line == 6000)
+            text += QString::fromUtf8("ソ 日本 😀 abc ").repeated(300 * 1024 / 20) + QStringLiteral("\n");
         if (line % 7 == 3)
             text += QStringLiteral("%1 untouched line\n").arg(line);
         else
@@ -104,9 +108,12 @@ protected:
     }
 
     void Long(bool on) {
-        TReplaceAllRun::LongAfterMs = on ? 0 : 500;
-        TReplaceAllRun::SliceMs = on ? 0 : 40;
-        TReplaceAllRun::WholeTextBytes = on ? 0 : 4 * 1024 * 1024;
+        static const int longAfterMs = TReplaceAllRun::LongAfterMs;
+        static const int sliceMs = TReplaceAllRun::SliceMs;
+        static const size_t wholeTextBytes = TReplaceAllRun::WholeTextBytes;
+        TReplaceAllRun::LongAfterMs = on ? 0 : longAfterMs;
+        TReplaceAllRun::SliceMs = on ? 0 : sliceMs;
+        TReplaceAllRun::WholeTextBytes = on ? 0 : wholeTextBytes;
     }
 
     void ClickReplaceAll() { ClickButton(Controls(*Search->replaceDialog()).ReplaceAllButton); }
