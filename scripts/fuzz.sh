@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs every fuzz target for the given number of seconds each (default 60)
-# and fails when any target reports a finding.
-# Build first with: cmake --preset fuzz && cmake --build --preset fuzz
+# Runs every fuzz target for the given number of seconds each (default 60),
+# as many at once as there are cores, and fails when any target reports a
+# finding.
+# Build first with: cmake --preset fuzz && cmake --build --preset fuzz --target fuzzers
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -13,9 +14,10 @@ if ((${#targets[@]} == 0)); then
   echo "No fuzz targets built; nothing to run."
   exit 0
 fi
-status=0
-for t in "${targets[@]}"; do
-  [ -x "$t" ] || continue
+
+# run_target PATH: one target's run; its verdict on stdout, its log kept.
+run_target() {
+  local t=$1 name corpus log execs
   name=$(basename "$t")
   corpus="build-fuzz/corpus/$name"
   log="build-fuzz/$name.log"
@@ -27,7 +29,23 @@ for t in "${targets[@]}"; do
   else
     echo "$name: FINDING"
     tail -40 "$log"
-    status=1
+    return 1
   fi
+}
+
+status=0
+running=0
+for t in "${targets[@]}"; do
+  [ -x "$t" ] || continue
+  if ((running >= $(nproc))); then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+  run_target "$t" &
+  running=$((running + 1))
+done
+while ((running > 0)); do
+  wait -n || status=1
+  running=$((running - 1))
 done
 exit $status

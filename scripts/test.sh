@@ -25,5 +25,5 @@ ctest --test-dir build-sanitize --output-on-failure -R '^e2e\.searchdialogs$'
 
 echo "== fuzz (short, bounded runs)"
 cmake --preset fuzz
-cmake --build --preset fuzz -j "$jobs"
+cmake --build --preset fuzz -j "$jobs" --target fuzzers
 scripts/fuzz.sh 20
