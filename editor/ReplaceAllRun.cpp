@@ -134,7 +134,8 @@ TReplaceAllRun::TEnd TReplaceAllRun::Run(const std::string& pattern, const std::
     if (count > 0 && !FLong && old.size() <= WholeTextBytes) {
         FBytes.SetText(result);
     } else if (count > 0) {
-        if (const TEnd end = WriteInPlace(old, steps.Hits(), pattern.size(), replacement); end != TEnd::Done)
+        if (const TEnd end = WriteInPlace(old, steps.Hits(), pattern.size(), replacement, count);
+            end != TEnd::Done)
             return end;
     }
     FBytes.SetSelStart(std::min(start, FBytes.TextLength()));
@@ -143,7 +144,8 @@ TReplaceAllRun::TEnd TReplaceAllRun::Run(const std::string& pattern, const std::
 }
 
 TReplaceAllRun::TEnd TReplaceAllRun::WriteInPlace(const std::string& old, const std::vector<int32_t>& hits,
-                                                  size_t patternBytes, const std::string& replacement) {
+                                                  size_t patternBytes, const std::string& replacement,
+                                                  int32_t& count) {
     QTextDocument* document = FDocument;
     const int undoSteps = document->availableUndoSteps();
     const int anchor = FEdit->textCursor().anchor();
@@ -189,6 +191,13 @@ TReplaceAllRun::TEnd TReplaceAllRun::WriteInPlace(const std::string& old, const 
         if (i < hits.size() && !Breathe(Percent(i, hits.size(), 50, 100))) {
             if (!FOwner || FEdit == nullptr || FEdit->document() != document)
                 return TEnd::Gone;
+            // A change from outside is the newest undo step now, and the
+            // places of the occurrences left are no longer known: what is
+            // written stays, as its own undo step, and so does the change.
+            if (FOutsideChange) {
+                count = static_cast<int32_t>(i);
+                return TEnd::Done;
+            }
             // One undo takes back the slices so far; the redo it leaves
             // was never the user's.
             if (document->availableUndoSteps() > undoSteps) {

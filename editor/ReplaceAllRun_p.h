@@ -1,12 +1,14 @@
 // TReplaceAllRun: a replace-all on a large text that keeps the window alive.
-// It works in slices: first the new text, read from a copy of the bytes by
-// the driver's own steps (so it replaces exactly what ReplaceAllText would),
-// then each occurrence replaced in the document on its own, a slice at a
-// time, all in one edit block: the document's other characters are never
-// touched, and it grows by no more than the replacements. While it takes less than LongAfterMs it touches
-// nothing but what ReplaceAllText touches; past that it returns to the event loop between slices, with a
-// window-modal progress dialog (unless the owner shows progress itself) and the editor read-only. A cancel
-// before the end leaves the text and the undo stack as they were. Internal to the library.
+// It works in slices: first the occurrences and the new text, read from a
+// copy of the bytes by the driver's own steps (so it replaces exactly what
+// ReplaceAllText would), then each occurrence replaced in the document on
+// its own, a slice at a time, all in one edit block: the document's other
+// characters are never touched. While it takes less than LongAfterMs it
+// touches nothing but what ReplaceAllText touches; past that it returns to
+// the event loop between slices, with a window-modal progress dialog (unless
+// the owner shows progress itself) and the editor read-only. A cancel before
+// the end leaves the text and the undo stack as they were. Internal to the
+// library.
 #pragma once
 
 #include <QElapsedTimer>
@@ -41,8 +43,9 @@ public:
     TReplaceAllRun(const TReplaceAllRun&) = delete;
     TReplaceAllRun& operator=(const TReplaceAllRun&) = delete;
 
-    // Replaces every occurrence; count gets their number when Done. After
-    // Gone, nothing of the owner may be touched.
+    // Replaces every occurrence; count gets their number when Done (those
+    // replaced before a change from outside ended it). After Gone, nothing
+    // of the owner may be touched.
     TEnd Run(const std::string& pattern, const std::string& replacement, bool matchCase, int32_t& count);
     // Stops a run at its next slice.
     void Cancel() { FCancelled = true; }
@@ -72,11 +75,12 @@ private:
     TEnd Stopped() const;
     // Replaces the occurrences at hits, each of patternBytes of old, one by
     // one in the document, in slices; every other character stays as it
-    // is. Unless Done, the document is as it was. The pattern and the
+    // is. Unless Done, the document is as it was. A change of the text from
+    // outside ends it Done, with count the occurrences replaced by then. The pattern and the
     // replacement are the editor's characters encoded, and an occurrence
     // begins on a character, so each one begins and ends on a character.
     TEnd WriteInPlace(const std::string& old, const std::vector<int32_t>& hits, size_t patternBytes,
-                      const std::string& replacement);
+                      const std::string& replacement, int32_t& count);
 
     QPointer<QObject> FOwner;
     QPointer<QPlainTextEdit> FEdit;

@@ -181,6 +181,43 @@ TEST_P(ReplaceAllLongTest, WindowLivesAndTheEndIsTheShortOnesInOneUndoStep) {
     EXPECT_EQ(Search->replaceAll(), count);
 }
 
+// The program changes the text while the occurrences go into the document:
+// the run ends there, and both its part and the program's change stay, each
+// its own undo step.
+TEST_P(ReplaceAllLongTest, AChangeFromOutsideWhileWritingKeepsBothChanges) {
+    const int count = ShortResult().second;
+    Long(true);
+    bool changed = false;
+    QObject::connect(Search, &EditorSearch::progress, [&](int percent) {
+        if (percent >= 70 && !changed) {
+            changed = true;
+            QTextCursor end(Editor->document());
+            end.movePosition(QTextCursor::End);
+            end.insertText(QStringLiteral("\nappended"));
+        }
+    });
+    QSignalSpy replaced(Search, &EditorSearch::replaced);
+    QSignalSpy cancelled(Search, &EditorSearch::replaceAllCancelled);
+    ClickReplaceAll();
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(cancelled.count(), 0);
+    ASSERT_EQ(replaced.count(), 1);
+    const int written = replaced.value(0).value(0).toInt();
+    EXPECT_GT(written, 0);
+    EXPECT_LT(written, count);
+    EXPECT_TRUE(Editor->toPlainText().endsWith(QStringLiteral("end\nappended")));
+    EXPECT_FALSE(Editor->isReadOnly());
+    // The program's change is the newest step; under it, the part written,
+    // which left exactly the occurrences after it.
+    Editor->undo();
+    EXPECT_TRUE(Editor->toPlainText().endsWith(QStringLiteral("\nend")));
+    Long(false);
+    EXPECT_EQ(Search->replaceAll(), count - written);
+    Editor->undo();
+    Editor->undo();
+    EXPECT_EQ(Editor->toPlainText(), Before);
+}
+
 // Where the user (or the program) cancels: while the new text is made, or
 // while it goes into the document; with the dialog's Cancel button, Esc in
 // the dialog, or a program that shows progress itself.
