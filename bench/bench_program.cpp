@@ -717,8 +717,8 @@ void RegisterCount(TTextBench& bench) {
     const std::string off = "Count/binding search, counting off/" + bench.kind.name;
     Register(on, n, [search](benchmark::State& state) { search(state, true); });
     Register(off, n, [search](benchmark::State& state) { search(state, false); });
-    AddRow("binding, search down to an occurrence near the start, counting on (bare: counting off)", bench, on,
-           off);
+    AddRow("binding, search down to an occurrence near the start, counting on (bare: counting off)", bench,
+           on, off);
 
     // Wall time, recorded here: the count runs on another thread.
     const std::string wall = "Count/binding until counted/" + bench.kind.name;
@@ -726,8 +726,8 @@ void RegisterCount(TTextBench& bench) {
     Register(wall + " (run)", n, [&bench, wall](benchmark::State& state) {
         TBindingWindow& window = Use(bench).Binding();
         int total = -1;
-        const QMetaObject::Connection counted = QObject::connect(
-            window.search, &EditorSearch::counted, [&total](int, int count) { total = count; });
+        const QMetaObject::Connection counted = QObject::connect(window.search, &EditorSearch::counted,
+                                                                 [&total](int, int count) { total = count; });
         for (auto _ : state) {
             state.PauseTiming();
             window.search->setFindText(Decode(RunMark));
@@ -874,6 +874,15 @@ struct TReplaceCase {
     std::string replacement;
 };
 
+// The binding's window with the whole text afresh (no undo history) and the
+// case's find and replace texts, settled.
+void LoadForReplace(TBindingWindow& window, const TTextBench& bench, const TReplaceCase& c) {
+    window.editor->setPlainText(Decode(bench.text));
+    window.search->setFindText(Decode(c.pattern));
+    window.search->setReplaceText(Decode(c.replacement));
+    Settle();
+}
+
 // The binding's replace-all that keeps the window alive, against the same
 // call in one piece (its knobs set so that it never turns long, as it was
 // before it could). A timer of 0 ms marks the event loop's turns: the wait
@@ -890,13 +899,7 @@ void RegisterLongReplaceAll(TTextBench& bench, const TReplaceCase& c, int32_t co
         double maxGapMs = 0;
         int longGaps = 0;
         TimeWarm(
-            state,
-            [&] {
-                window.editor->setPlainText(Decode(bench.text));
-                window.search->setFindText(Decode(c.pattern));
-                window.search->setReplaceText(Decode(c.replacement));
-                Settle();
-            },
+            state, [&] { LoadForReplace(window, bench, c); },
             [&] {
                 QElapsedTimer clock;
                 qint64 last = -1;
@@ -934,13 +937,7 @@ void RegisterLongReplaceAll(TTextBench& bench, const TReplaceCase& c, int32_t co
             std::exchange(TReplaceAllRun::WholeTextBytes, std::numeric_limits<size_t>::max());
         int replaced = count;
         TimeWarm(
-            state,
-            [&] {
-                window.editor->setPlainText(Decode(bench.text));
-                window.search->setFindText(Decode(c.pattern));
-                window.search->setReplaceText(Decode(c.replacement));
-                Settle();
-            },
+            state, [&] { LoadForReplace(window, bench, c); },
             [&] {
                 replaced = window.search->replaceAll();
                 ReturnToEventLoop();
@@ -1029,13 +1026,7 @@ void RegisterReplaceAll(TTextBench& bench) {
             TBindingWindow& window = *Use(bench).binding;
             int replaced = count;
             TimeWarm(
-                state,
-                [&] {
-                    window.editor->setPlainText(Decode(bench.text));
-                    window.search->setFindText(Decode(c.pattern));
-                    window.search->setReplaceText(Decode(c.replacement));
-                    Settle();
-                },
+                state, [&] { LoadForReplace(window, bench, c); },
                 [&] {
                     replaced = window.search->replaceAll();
                     ReturnToEventLoop();
