@@ -883,6 +883,20 @@ void LoadForReplace(TBindingWindow& window, const TTextBench& bench, const TRepl
     Settle();
 }
 
+// Times the binding's replaceAll on the text loaded afresh each time, and the
+// event loop's turn after it; the count of the last one.
+int TimeReplaceAll(benchmark::State& state, TBindingWindow& window, const TTextBench& bench,
+                   const TReplaceCase& c) {
+    int replaced = 0;
+    TimeWarm(
+        state, [&] { LoadForReplace(window, bench, c); },
+        [&] {
+            replaced = window.search->replaceAll();
+            ReturnToEventLoop();
+        });
+    return replaced;
+}
+
 // The binding's replace-all that keeps the window alive, against the same
 // call in one piece (its knobs set so that it never turns long, as it was
 // before it could). A timer of 0 ms marks the event loop's turns: the wait
@@ -935,13 +949,7 @@ void RegisterLongReplaceAll(TTextBench& bench, const TReplaceCase& c, int32_t co
         const int longAfter = std::exchange(TReplaceAllRun::LongAfterMs, std::numeric_limits<int>::max());
         const size_t whole =
             std::exchange(TReplaceAllRun::WholeTextBytes, std::numeric_limits<size_t>::max());
-        int replaced = count;
-        TimeWarm(
-            state, [&] { LoadForReplace(window, bench, c); },
-            [&] {
-                replaced = window.search->replaceAll();
-                ReturnToEventLoop();
-            });
+        const int replaced = TimeReplaceAll(state, window, bench, c);
         TReplaceAllRun::LongAfterMs = longAfter;
         TReplaceAllRun::WholeTextBytes = whole;
         bench.bindingReplaced = true;
@@ -1024,13 +1032,7 @@ void RegisterReplaceAll(TTextBench& bench) {
         const std::string binding = "ReplaceAll/binding/" + key;
         Register(binding, n, [&bench, c, count](benchmark::State& state) {
             TBindingWindow& window = *Use(bench).binding;
-            int replaced = count;
-            TimeWarm(
-                state, [&] { LoadForReplace(window, bench, c); },
-                [&] {
-                    replaced = window.search->replaceAll();
-                    ReturnToEventLoop();
-                });
+            const int replaced = TimeReplaceAll(state, window, bench, c);
             bench.bindingReplaced = true;
             if (replaced != count)
                 state.SkipWithError("the binding replaced another number");

@@ -7,12 +7,11 @@
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
-#include <vector>
+#include <string_view>
 
 namespace sd {
 
