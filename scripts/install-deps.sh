@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config python3
-  dpkg-dev file
+  dpkg-dev file lintian
   qt6-base-dev qt6-base-dev-tools libqt6test6 qt6-qpa-plugins
   qt6-l10n-tools qt6-tools-dev
   fonts-ipafont-gothic

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix, then builds against that
-# install alone:
+# Checks an installed static prefix (the docs' library-only install) by
+# building against it alone:
 #   - the installed headers compile together in their installed layout, as
 #     C++17 and as C++20;
 #   - a C++17 program of another project that links them into a shared
@@ -10,29 +10,24 @@
 #   - a program on the search routines through find_package(... COMPONENTS
 #     Text) with Qt hidden from CMake, and through pkg-config
 #     (searchdialogs-text), which must name no Qt; both are run;
-#   - examples/qt-editor in C++17 through find_package and pkg-config
-#     (searchdialogs-editor), run offscreen to find a word and keep its
-#     history in QSettings;
 #   - a small C++17 Qt program on sd::EditorSearch that checks itself and
 #     closes its main window with a dialog open: it must end, with nothing
 #     on stderr, under a real X server (Xvfb), in code page 932 and again
 #     having chosen UTF-8; and a shared library that links the binding;
 #   - the same program's dialogs titled in the language LANG names (English,
 #     German, Japanese), and the compiled catalogs installed.
+# (examples/qt-editor is built by the docs' own commands, docs_test.sh.)
 #
-# Usage: install_test.sh BUILD_DIR SOURCE_DIR CXX MAKE_PROGRAM GENERATOR
+# Usage: check_prefix.sh PREFIX SOURCE_DIR CXX
 set -euo pipefail
 
-build=$1 source=$2 cxx=$3 make_program=$4 generator=$5
+prefix=$1 source=$2 cxx=$3
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 xvfb_pid=
 trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid"; rm -rf "$work"' EXIT
-prefix=$work/prefix
 strict="-Wall -Wextra -Wpedantic -Werror"
 
-echo "== install into $prefix"
-cmake --install "$build" --prefix "$prefix" >/dev/null
 pc_dir=$(dirname "$(find "$prefix" -name searchdialogs-text.pc)")
 [ -f "$pc_dir/searchdialogs.pc" ] || fail "no searchdialogs.pc"
 export PKG_CONFIG_PATH=$pc_dir
@@ -80,29 +75,8 @@ flags=$(pkg-config --cflags --libs searchdialogs-text)
 "$work/text-only-pc"
 ! grep -q ' Q[A-Z]' <<<"$(nm -C "$work/text-only-pc")" || fail "the routines program holds Qt symbols"
 
-echo "== examples/qt-editor in C++17 with find_package(SearchDialogs), run offscreen"
-configure_and_build "$source/examples/qt-editor" "$work/qt-editor" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_CXX_FLAGS="$strict"
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_CONFIG_HOME/SearchDialogs" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-settings=$XDG_CONFIG_HOME/SearchDialogs/qt-editor.conf
-printf '[General]\nfindHistory=検索, 😀\n' >"$settings"
-printf 'first line\nsecond 検索 line\n' >"$work/notes.txt"
-found=$(QT_QPA_PLATFORM=offscreen "$work/qt-editor/qt-editor" "$work/notes.txt" --find 検索 --quit 2>/dev/null) ||
-    fail "qt-editor failed"
-[ "$found" = "Found at line 2, column 8" ] || fail "qt-editor did not find: $found"
-grep -qx 'findHistory=検索, 😀' "$settings" || fail "qt-editor did not keep its history: $(cat "$settings")"
-
-echo "== examples/qt-editor in C++17 with pkg-config searchdialogs-editor"
-# shellcheck disable=SC2046  # pkg-config prints separate flags
-# shellcheck disable=SC2086
-"$cxx" -std=c++17 $strict "$source/examples/qt-editor/main.cpp" \
-    $(pkg-config --cflags --libs searchdialogs-editor) -o "$work/qt-editor-pc" ||
-    fail "pkg-config build of qt-editor"
-# Its signals must reach the status line.
-found=$(QT_QPA_PLATFORM=offscreen "$work/qt-editor-pc" "$work/notes.txt" --find line --quit 2>/dev/null) ||
-    fail "qt-editor (pkg-config) failed"
-[ "$found" = "Found at line 1, column 7" ] || fail "qt-editor (pkg-config) did not find: $found"
+mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 echo "== a C++17 Qt program and a shared library on the binding"
 configure_and_build "$source/tests/install/qt-binding" "$work/qt-binding" -DCMAKE_PREFIX_PATH="$prefix" \

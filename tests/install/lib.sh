@@ -1,5 +1,6 @@
 # Shared by the install tests: a work folder removed at the end, fail, and
-# configure_and_build. Source it with $cxx, $make_program and $generator set.
+# configure_and_build. Source it with $cxx set, and $generator and
+# $make_program for another generator than CMake's default.
 # shellcheck shell=bash
 
 work=$(mktemp -d)
@@ -16,8 +17,9 @@ fail() {
 configure_and_build() {
     local src=$1 bin=$2
     shift 2
-    cmake -S "$src" -B "$bin" -G "$generator" -DCMAKE_MAKE_PROGRAM="$make_program" \
-        -DCMAKE_CXX_COMPILER="$cxx" "$@" >"$bin.log" 2>&1 ||
+    local generator_args=()
+    [ -z "${generator:-}" ] || generator_args=(-G "$generator" -DCMAKE_MAKE_PROGRAM="$make_program")
+    cmake -S "$src" -B "$bin" "${generator_args[@]}" -DCMAKE_CXX_COMPILER="$cxx" "$@" >"$bin.log" 2>&1 ||
         { cat "$bin.log"; fail "configuring $src"; }
     cmake --build "$bin" >>"$bin.log" 2>&1 || { cat "$bin.log"; fail "building $src"; }
 }
