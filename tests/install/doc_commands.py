@@ -6,10 +6,11 @@
 The commands are the page's indented code blocks (four spaces, after a blank
 line, outside fenced blocks) below the heading "## SECTION", up to the next
 heading of that level, in their order. Each --replace is applied to the
-commands in turn, so that a test can point an install prefix at a folder of
-its own. Fails when the section has no commands or a replacement matches
+commands in one pass (the first given wins where two start at one place), so
+that a test can point an install prefix at a folder of its own. Fails when the section has no commands or a replacement matches
 nothing, so that a changed page cannot quietly leave the test with less to run.
 """
+import re
 import sys
 
 
@@ -46,13 +47,19 @@ def main():
     text = commands(page, section)
     if not text.strip():
         sys.exit(f"{page}: no commands in '{section}'")
+    replacements = {}
     while rest:
         if rest[0] != "--replace" or len(rest) < 3:
             sys.exit(__doc__)
         old, new, rest = rest[1], rest[2], rest[3:]
         if old not in text:
             sys.exit(f"{page}: '{old}' is not in the commands of '{section}'")
-        text = text.replace(old, new)
+        replacements[old] = new
+    if replacements:
+        # In one pass, the first given first where two begin at one place,
+        # so that a replacement's own text is never replaced again.
+        pattern = "|".join(re.escape(old) for old in replacements)
+        text = re.sub(pattern, lambda match: replacements[match.group(0)], text)
     print(text)
 
 

@@ -34,9 +34,14 @@ echo "== a fresh copy of the source tree"
 # What git tracks, and new files it does not ignore: no build folders.
 tree=$work/tree
 mkdir "$tree"
-(cd "$source" && git ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' file; do [ ! -e "$file" ] || printf '%s\0' "$file"; done |
-    tar --null -T - -cf -) | tar -xf - -C "$tree"
+if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    (cd "$source" && git ls-files -z --cached --others --exclude-standard |
+        while IFS= read -r -d '' file; do [ ! -e "$file" ] || printf '%s\0' "$file"; done |
+        tar --null -T - -cf -) | tar -xf - -C "$tree"
+else
+    # A tree from a tarball: everything but the build folders.
+    tar -C "$source" --exclude='./build*' -cf - . | tar -xf - -C "$tree"
+fi
 [ -f "$tree/$page" ] || fail "the copy has no $page"
 cd "$tree"
 
