@@ -242,6 +242,8 @@ void TFrameForm::FormShow(TObject*) {
     HistoryFileName = folder + HistoryFile;
 
     FileName = folder + TextFile;
+    // A large text goes on coming into the memo after the window shows, a
+    // slice per turn of the event loop: the window answers a close meanwhile.
     Memo1->Lines().LoadFromFile(FileName);
     FileName = HistoryFileName;
     TLinesFile history = ReadLinesFile(FileName);

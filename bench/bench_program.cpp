@@ -291,11 +291,19 @@ struct TProgramFolder {
     std::filesystem::path Folder;
 };
 
+// A large text goes into the memo a slice per turn of the event loop, and
+// the first use of the memo puts the rest in: done here, untimed.
+void LoadWhole(TFrameForm& form, const std::string& path) {
+    form.Memo1->Lines().LoadFromFile(path);
+    (void)form.Memo1->Text();
+}
+
 TFrameForm* StartProgram(const TProgramFolder& folder) {
     Application->SetExeName(folder.Exe());
     auto* form = new TFrameForm(Application);
     form->Show();
     (void)QTest::qWaitForWindowExposed(form->Widget());
+    (void)form->Memo1->Text();
     return form;
 }
 
@@ -369,7 +377,7 @@ struct TTextBench {
     }
     TFrameForm& Form() {
         if (formReplaced) {
-            form->Memo1->Lines().LoadFromFile(folder->Readme());
+            LoadWhole(*form, folder->Readme());
             formReplaced = false;
         }
         return *form;
@@ -980,7 +988,7 @@ void RegisterReplaceAll(TTextBench& bench) {
                 // Loaded afresh, as the bare widget's text is set afresh: the
                 // undo history of the last run goes with it.
                 state.PauseTiming();
-                form.Memo1->Lines().LoadFromFile(bench.folder->Readme());
+                LoadWhole(form, bench.folder->Readme());
                 Settle();
                 state.ResumeTiming();
                 if (TFrameFormProbe::ReplaceAllText(form, c.pattern, c.replacement) != count)
@@ -1166,20 +1174,25 @@ double ProcessCpuSeconds() {
 }
 
 // Child: starts the program or the bare widget on the folder's Readme.txt
-// and prints the CPU seconds from before its window is made until it is
-// shown, and its peak resident memory in MiB.
+// and prints the CPU seconds from before its window is made until the whole
+// text is in, its peak resident memory in MiB, and the CPU seconds until
+// its window is shown (the program shows it before its text is all in).
 int MeasureStart(const std::string& side, const std::string& folder) {
     const std::filesystem::path dir(folder);
     const double start = ProcessCpuSeconds();
+    double shown = 0;
     if (side == "program") {
         Application->SetExeName((dir / "searchdialogs").string());
         auto* form = new TFrameForm(Application);
         form->Show();
         (void)QTest::qWaitForWindowExposed(form->Widget());
+        shown = ProcessCpuSeconds() - start;
+        (void)form->Memo1->Text();
     } else if (side == "bare") {
         static auto edit = StartBare((dir / "Readme.txt").string());
     }
-    std::cout << ProcessCpuSeconds() - start << " " << PeakMemoryMB() << "\n";
+    const double whole = ProcessCpuSeconds() - start;
+    std::cout << whole << " " << PeakMemoryMB() << " " << (side == "program" ? shown : whole) << "\n";
     std::cout.flush();
     std::_Exit(0);
 }
@@ -1194,19 +1207,23 @@ void MeasureStartsOf(TTextBench& bench, const std::string& self) {
                 continue;
             const std::string command = self + " --start=" + side + " " + bench.folder->Folder.string();
             FILE* pipe = popen(command.c_str(), "r");
-            double cpu = 0, mb = 0;
-            if (!pipe || std::fscanf(pipe, "%lf %lf", &cpu, &mb) != 2)
-                cpu = mb = 0;
+            double cpu = 0, mb = 0, shown = 0;
+            if (!pipe || std::fscanf(pipe, "%lf %lf %lf", &cpu, &mb, &shown) != 3)
+                cpu = mb = shown = 0;
             if (pipe)
                 pclose(pipe);
             const std::string key = name + "/" + side;
             memoryMB[key] = round == 0 ? mb : std::min(memoryMB[key], mb);
             const std::string timeKey = "StartUp/" + side + "/" + name;
             seconds[timeKey] = round == 0 ? cpu : std::min(seconds[timeKey], cpu);
+            const std::string shownKey = "Shown/" + side + "/" + name;
+            seconds[shownKey] = round == 0 ? shown : std::min(seconds[shownKey], shown);
         }
     }
-    rows.insert(rows.begin(), {"start-up until the window is shown (fresh processes)", name,
+    rows.insert(rows.begin(), {"start-up until the whole text is in (fresh processes)", name,
                                "StartUp/program/" + name, "StartUp/bare/" + name, bench.text.size()});
+    rows.insert(rows.begin(), {"start-up until the window is shown (fresh processes)", name,
+                               "Shown/program/" + name, "Shown/bare/" + name, bench.text.size()});
 }
 
 // ---- Output --------------------------------------------------------------

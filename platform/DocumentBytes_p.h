@@ -334,6 +334,33 @@ public:
         FTooLarge = false;
     }
 
+    // Load in pieces, for a text too large to go into the widget in one
+    // turn of the event loop: BeginLoad empties the document, each LoadPiece
+    // adds to its end, EndLoad gives the mirror the whole text's bytes.
+    // Nothing reads the mirror in between. No step is undoable, as with
+    // Load.
+    void BeginLoad() {
+        Apply();
+        Attach();
+        FLoadUndo = Document()->isUndoRedoEnabled();
+        Edit([&] {
+            FEdit->setPlainText(QString());
+            Document()->setUndoRedoEnabled(false);
+        });
+        FValid = false;
+    }
+    void LoadPiece(const QString& piece) {
+        QTextCursor cursor(Document());
+        cursor.movePosition(QTextCursor::End);
+        Edit([&] { cursor.insertText(piece); });
+    }
+    void EndLoad(TEncoded encoded) {
+        Document()->setUndoRedoEnabled(FLoadUndo);
+        FText.Assign(std::move(encoded));
+        FValid = true;
+        FTooLarge = false;
+    }
+
 private:
     struct TSelection {
         TPlace Anchor;
@@ -532,6 +559,8 @@ private:
     // The selection last given to the widget, kept until the text changes.
     mutable std::optional<TSelection> FApplied;
     bool FApplyPosted = false;
+    // Whether the document kept undo steps before a load in pieces.
+    bool FLoadUndo = true;
     // Owns the event filters and the posted calls, which go with it: the
     // widget may outlive this object.
     QObject FContext;

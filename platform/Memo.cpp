@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -37,6 +38,27 @@ namespace {
 
 constexpr int32_t DefaultTextLimit = 128 * 1024 * 1024;
 int32_t textLimit = DefaultTextLimit;
+
+// A file larger than this many bytes goes into the widget a slice per turn
+// of the event loop, so that a window shows it and answers (a close, a
+// repaint) while it comes in: Qt takes in about 10 MB of text a second
+// here, so a slice holds the loop about 30 ms.
+constexpr int32_t DefaultLoadSliceBytes = 256 * 1024;
+int32_t loadSliceBytes = DefaultLoadSliceBytes;
+
+// The size of bytes with every lone CR and lone LF made CR LF.
+size_t SizeWithCrLf(std::string_view bytes) {
+    if (OnlyCrLfBreaks(bytes))
+        return bytes.size();
+    size_t size = bytes.size();
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        else if (bytes[i] == '\r' || bytes[i] == '\n')
+            ++size;
+    }
+    return size;
+}
 
 constexpr const char* FixedPitchFamily = "IPAGothic";
 constexpr int FixedPitchPixels = 16;
@@ -106,6 +128,85 @@ struct TMemo::Private {
     QPointer<QPlainTextEdit> Edit;
     TDocumentBytes<TMemoCodec> Bytes;
 
+    // A loaded file whose text is still going into the widget. The widget
+    // is read-only meanwhile (it holds the text's first lines; the user may
+    // scroll and select them), and the wait cursor shows; whatever the
+    // program asks of the memo first puts the rest in.
+    struct TFill {
+        TFill(std::string bytes, bool wasReadOnly)
+            : Bytes(std::move(bytes)), WasReadOnly(wasReadOnly), Busy(Bytes.size()) {
+            Encoded.Bytes.reserve(Bytes.size());
+        }
+        std::string Bytes;
+        bool WasReadOnly;
+        TBusyCursor Busy;
+        // Bytes put in so far, and their mirror.
+        size_t Done = 0;
+        TEncoded Encoded;
+    };
+    std::unique_ptr<TFill> Fill;
+    QPointer<QTimer> FillTimer;
+
+    void StartFill(std::string bytes) {
+        Fill = std::make_unique<TFill>(std::move(bytes), Edit->isReadOnly());
+        Bytes.BeginLoad();
+        Edit->setReadOnly(true);
+        if (!FillTimer) {
+            FillTimer = new QTimer(Edit);
+            QObject::connect(FillTimer, &QTimer::timeout, Edit, [this] { PutSlice(loadSliceBytes); });
+        }
+        // The first lines go in at once: the window shows them. Qt moves the
+        // widget's cursor past text inserted where it stands; once at the
+        // start, it stays there while the rest goes in after it.
+        PutSlice(loadSliceBytes);
+        CaretToStart();
+        if (Fill)
+            FillTimer->start(0);
+    }
+
+    // Decodes and puts about `bytes` more bytes into the widget, up to the
+    // end of a line (CR and LF never occur inside a character, so a slice
+    // ends after an LF, or at the end); the last slice completes the load.
+    // A line longer than a slice goes in whole.
+    void PutSlice(size_t bytes) {
+        if (!Fill)
+            return;
+        const std::string_view all = Fill->Bytes;
+        size_t end = all.size();
+        if (end - Fill->Done > bytes) {
+            const size_t lf = all.find('\n', Fill->Done + bytes - 1);
+            if (lf != std::string_view::npos)
+                end = lf + 1;
+        }
+        const std::string_view piece = all.substr(Fill->Done, end - Fill->Done);
+        bool exact = false;
+        const QString text = Decode(piece, &exact);
+        Bytes.LoadPiece(text);
+        // The piece's mirror, as a load in one piece makes the whole one.
+        const TEncoded encoded =
+            TMemoText::EncodeDecoded(View(text), std::string(piece), exact && OnlyCrLfBreaks(piece));
+        TEncoded& mirror = Fill->Encoded;
+        const auto shift = static_cast<int32_t>(mirror.Bytes.size());
+        mirror.Bytes += encoded.Bytes;
+        for (const int32_t breakEnd : encoded.BreakEnds)
+            mirror.BreakEnds.push_back(shift + breakEnd);
+        mirror.Faithful = mirror.Faithful && encoded.Faithful;
+        Fill->Done = end;
+        if (end < all.size())
+            return;
+        Bytes.EndLoad(std::move(mirror));
+        Edit->setReadOnly(Fill->WasReadOnly);
+        if (FillTimer)
+            FillTimer->stop();
+        Fill.reset();
+    }
+
+    // The memo as the program sees it: the whole text in the widget.
+    void Ready() {
+        if (Fill)
+            PutSlice(Fill->Bytes.size());
+    }
+
     void CheckLimit(size_t bytes) const {
         if (bytes > static_cast<size_t>(textLimit))
             throw EOutOfResources();
@@ -122,6 +223,14 @@ int32_t MemoTextLimit() {
 
 void SetMemoTextLimit(int32_t bytes) {
     textLimit = bytes;
+}
+
+int32_t MemoLoadSliceBytes() {
+    return loadSliceBytes;
+}
+
+void SetMemoLoadSliceBytes(int32_t bytes) {
+    loadSliceBytes = std::max(bytes, 1);
 }
 
 TMemo::TMemo(TComponent* AOwner)
@@ -146,15 +255,18 @@ TMemo::TMemo(TComponent* AOwner)
 TMemo::~TMemo() {
     // The connections above reach d: the widget goes first, with nothing
     // left for it to apply.
+    d->Fill.reset();
     d->Bytes.Discard();
     DestroyWidget();
 }
 
 const std::string& TMemo::Text() const {
+    d->Ready();
     return d->Bytes.Text().Bytes();
 }
 
 void TMemo::SetText(const std::string& bytes) {
+    d->Ready();
     const TBusyCursor busy(bytes.size());
     std::string widened;
     if (!OnlyCrLfBreaks(bytes))
@@ -172,39 +284,47 @@ int32_t TMemo::TextLength() const {
 }
 
 int32_t TMemo::SelStart() const {
+    d->Ready();
     return d->Bytes.Selection().first;
 }
 
 void TMemo::SetSelStart(int32_t offset) {
+    d->Ready();
     const TPlace at = d->Bytes.PlaceOf(offset);
     d->Bytes.Assign(at, at, false);
 }
 
 int32_t TMemo::SelLength() const {
+    d->Ready();
     const auto [start, end] = d->Bytes.Selection();
     return end - start;
 }
 
 void TMemo::SetSelLength(int32_t length) {
+    d->Ready();
     const TPlace start = d->Bytes.SelectionStart();
     d->Bytes.Assign(start, d->Bytes.PlaceAfter(start, d->Bytes.Text().Clamp(int64_t{start.Offset} + length)), true);
 }
 
 std::string TMemo::SelText() const {
+    d->Ready();
     const auto [start, end] = d->Bytes.Selection();
     return Text().substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
 }
 
 void TMemo::SetSelText(const std::string& bytes) {
+    d->Ready();
     if (!d->Bytes.ReplaceSelection(bytes, textLimit))
         throw EOutOfResources();
 }
 
 void TMemo::ScrollCaret() {
+    d->Ready();
     d->Bytes.ScrollCaret();
 }
 
 int32_t TMemo::LineFromChar(int32_t offset) const {
+    d->Ready();
     if (offset < 0)
         offset = SelStart();
     const TMemoText& text = d->Bytes.Text();
@@ -212,6 +332,7 @@ int32_t TMemo::LineFromChar(int32_t offset) const {
 }
 
 int32_t TMemo::LineIndex(int32_t line) const {
+    d->Ready();
     if (line < 0)
         line = LineFromChar(-1);
     const TMemoText& text = d->Bytes.Text();
@@ -251,6 +372,7 @@ void TMemo::SetScrollBars(TScrollStyle style) {
 
 void TMemoLines::LoadFromFile(const std::string& path) {
     TMemo::Private& d = *FMemo.d;
+    d.Ready();
     std::error_code noSize;
     const TBusyCursor busy(static_cast<size_t>(std::filesystem::file_size(path, noSize)));
     QString text;
@@ -261,6 +383,11 @@ void TMemoLines::LoadFromFile(const std::string& path) {
         // memory.
         std::string bytes = ReadTextFile(path, static_cast<size_t>(textLimit));
         d.CheckLimit(bytes.size());
+        if (bytes.size() > static_cast<size_t>(loadSliceBytes)) {
+            d.CheckLimit(SizeWithCrLf(bytes));
+            d.StartFill(std::move(bytes));
+            return;
+        }
         bool exact = false;
         text = Decode(bytes, &exact);
         const bool asTheyAre = exact && OnlyCrLfBreaks(bytes);
@@ -272,6 +399,7 @@ void TMemoLines::LoadFromFile(const std::string& path) {
 }
 
 int32_t TMemoLines::Count() const {
+    FMemo.d->Ready();
     return FMemo.d->Bytes.Text().LineCount();
 }
 

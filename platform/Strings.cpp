@@ -111,13 +111,9 @@ void TStrings::SaveToFile(const std::string& path) const {
 
 void TStrings::SaveSharedToFile(const std::string& path, const TLinesFile& loaded) const {
     using TKind = TSaveChoice::TKind;
-    const bool changed = FItems != loaded.Lines;
     const auto choose = [&](const TLockedFile& file) -> TSaveChoice {
         if (file.Fd < 0)
             return {TKind::Write, JoinLines(FItems)};
-        // Nothing of ours to add: what is there stays, whoever wrote it.
-        if (!changed)
-            return {TKind::Leave, {}};
         if (loaded.Stamp && *loaded.Stamp == StampOf(file.Info))
             return {TKind::Write, JoinLines(FItems)};
         // Another program has saved it since the load. What cannot be read

@@ -60,11 +60,11 @@ public:
     void SaveToFile(const std::string& path) const;
     // SaveToFile for a file of lines that other programs save as well (a
     // history they share), loaded as `loaded`: the save holds an exclusive
-    // flock on the file while it reads and writes it. A list still as loaded
-    // is not written over a file that exists, changed or not. When another
-    // program has written the file since the load, the list's entries come
-    // first, then the file's that the list lacks (by IndexOf) in the file's
-    // order. Raises EFCreateError also when that file cannot be read whole.
+    // flock on the file while it reads and writes it. The file is always
+    // written, also with a list still as loaded. When another program has
+    // written the file since the load, the list's entries come first, then
+    // the file's that the list lacks (by IndexOf) in the file's order.
+    // Raises EFCreateError also when that file cannot be read whole.
     void SaveSharedToFile(const std::string& path, const TLinesFile& loaded) const;
 
 protected:

@@ -3,10 +3,15 @@
 #include "FrameFixture.h"
 
 #include "codepage/CodePage_p.h"
+#include "platform/BusyCursor.h"
 #include "platform/Label.h"
+#include "platform/Memo_p.h"
 #include "platform/Panel.h"
 #include "platform/Strings.h"
 #include "platform/UpDown.h"
+
+#include <QPlainTextEdit>
+#include <QTextDocument>
 
 using namespace sd;
 
@@ -133,6 +138,68 @@ TEST_F(FrameFormTest, TheCloseWritesTheFindHistoryWithCrLf) {
     CloseWindow();
     EXPECT_FALSE(Form->Visible());
     EXPECT_EQ(ReadFile("Find.txt"), Cp932(u8"ソフト\r\none\r\ntwo\r\n"));
+    EXPECT_TRUE(Errors.empty());
+}
+
+// A Readme.txt that takes many turns of the event loop to come in (slices
+// made small here, as a file of 100 MB has them at their usual size).
+class LongLoadTest : public FrameFormTest {
+protected:
+    void SetUp() override {
+        FrameFormTest::SetUp();
+        SetMemoLoadSliceBytes(100);
+        TBusyCursor::SetBusyBytes(1);
+        for (int i = 1; i <= Lines; ++i)
+            Text += "line " + std::to_string(i) + " String\r\n";
+        WriteFile("Readme.txt", Text);
+        WriteFile("Find.txt", "one\ntwo");
+    }
+    void TearDown() override {
+        SetMemoLoadSliceBytes(DefaultSlice);
+        TBusyCursor::SetBusyBytes(TBusyCursor::DefaultBusyBytes);
+        FrameFormTest::TearDown();
+    }
+    int LinesShown() const {
+        // The final break ends the last line: one empty block follows it.
+        return static_cast<QPlainTextEdit*>(Form->Memo1->Widget())->document()->blockCount() - 1;
+    }
+
+    static constexpr int Lines = 2000;
+    const int32_t DefaultSlice = MemoLoadSliceBytes();
+    std::string Text;
+};
+
+// The window shows with the first lines and the wait cursor while the rest
+// comes in; a search meanwhile searches the whole text.
+TEST_F(LongLoadTest, TheWindowShowsBeforeTheTextIsInAndSearchesTheWholeText) {
+    Start();
+    EXPECT_TRUE(Form->Visible());
+    EXPECT_GT(LinesShown(), 0);
+    EXPECT_LT(LinesShown(), Lines) << "the window showed only once the text was in";
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_EQ(Entries(Form->FindDialogBox1->FindItems()), (std::vector<std::string>{"one", "two"}));
+
+    Type(Form->Edit1->Widget(), "line 1999 ");
+    ASSERT_LT(LinesShown(), Lines);
+    Click(Form->Button4);
+    EXPECT_EQ(Caption(), FoundCaption(1999, 1));
+    EXPECT_EQ(LinesShown(), Lines);
+    EXPECT_EQ(Form->Memo1->Text(), Text);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(Errors.empty());
+}
+
+// The window manager's close request comes while the text is coming in:
+// it is done at once, and the history is written as at any close.
+TEST_F(LongLoadTest, ACloseDuringTheLoadIsDoneAtOnceAndWritesTheHistory) {
+    Start();
+    ASSERT_LT(LinesShown(), Lines);
+    QMetaObject::invokeMethod(Form->Widget(), &QWidget::close, Qt::QueuedConnection);
+    QApplication::processEvents();
+    EXPECT_FALSE(Form->Visible());
+    EXPECT_LT(LinesShown(), Lines) << "the close waited for the text";
+    EXPECT_EQ(ReadFile("Find.txt"), "one\r\ntwo\r\n");
     EXPECT_TRUE(Errors.empty());
 }
 

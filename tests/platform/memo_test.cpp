@@ -70,6 +70,19 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
+    // Turns of the event loop until the widget shows the text (CR LF breaks),
+    // as many as it took; a guard far beyond that ends a load that never does.
+    int TurnsUntilTheWidgetShows(const std::string& text) const {
+        QString shown = QString::fromStdU16String(SystemToUtf16(text));
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        int turns = 0;
+        while (Edit()->toPlainText() != shown && turns < 100000) {
+            QCoreApplication::processEvents();
+            ++turns;
+        }
+        EXPECT_EQ(Edit()->toPlainText(), shown);
+        return turns;
+    }
 
     QTemporaryDir dir;
     TMemo memo{nullptr};
@@ -503,6 +516,63 @@ TEST_F(MemoTest, LargeTextsKeepEveryBreakAndCharacter) {
     ExpectConsistent();
 }
 
+// A file larger than a slice goes into the widget over several turns of
+// the event loop, and the widget ends with the text that a load in one piece
+// gives, wherever the slices end: after a lone LF, after CR LF, before a
+// lone CR, after a line longer than a slice.
+const std::string SlicedFile =
+    "a\rb\n" + Ken + "\r\n\r\n" + std::string(40, 'x') + Ka + "\r" + Saku + "\n\rz";
+const std::string SlicedText =
+    "a\r\nb\r\n" + Ken + "\r\n\r\n" + std::string(40, 'x') + Ka + "\r\n" + Saku + "\r\n\r\nz";
+
+class MemoSliceTest : public MemoTest, public ::testing::WithParamInterface<int32_t> {
+protected:
+    void TearDown() override {
+        SetMemoLoadSliceBytes(DefaultSlice);
+        MemoTest::TearDown();
+    }
+    const int32_t DefaultSlice = MemoLoadSliceBytes();
+};
+
+TEST_P(MemoSliceTest, ALoadInSlicesEndsWithTheTextOfALoadInOnePiece) {
+    SetMemoLoadSliceBytes(GetParam());
+    memo.SetText("old");
+    memo.Lines().LoadFromFile(WriteFile(SlicedFile));
+    // The first slice is in; a key of the user's does not land in a text
+    // that is still coming.
+    EXPECT_LT(Edit()->document()->blockCount(), 8);
+    Edit()->setFocus();
+    QTest::keyClick(Edit(), Qt::Key_Q);
+
+    EXPECT_GT(TurnsUntilTheWidgetShows(SlicedText), 0);
+    EXPECT_EQ(memo.Text(), SlicedText);
+    ExpectConsistent();
+    EXPECT_EQ(memo.SelStart(), 0);
+    EXPECT_FALSE(Edit()->document()->isUndoAvailable());
+    // Loaded, the memo takes keys again, as undoable steps.
+    QTest::keyClick(Edit(), Qt::Key_Q);
+    EXPECT_EQ(memo.Text(), "q" + SlicedText);
+    QTest::keyClick(Edit(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo.Text(), SlicedText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, MemoSliceTest, ::testing::Values(1, 2, 3, 5, 16));
+
+// The program asks for the text while it is still coming: the rest goes in
+// first, once, and later turns of the loop add nothing.
+TEST_F(MemoTest, TheProgramReadsAWholeTextDuringALoadInSlices) {
+    const int32_t defaultSlice = MemoLoadSliceBytes();
+    SetMemoLoadSliceBytes(4);
+    memo.Lines().LoadFromFile(WriteFile(SlicedFile));
+    EXPECT_EQ(memo.Text(), SlicedText);
+    EXPECT_EQ(memo.Lines().Count(), 8);
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+    SetMemoLoadSliceBytes(defaultSlice);
+    ExpectConsistent();
+    EXPECT_EQ(memo.Text(), SlicedText);
+}
+
 TEST_F(MemoTest, LoadFromMissingFileRaisesAndKeepsTheText) {
     memo.SetText("Memo1");
     EXPECT_THROW(memo.Lines().LoadFromFile(dir.filePath("none.txt").toStdString()), EFOpenError);
@@ -559,6 +629,20 @@ class MemoUtf8Test : private Utf8Page, public MemoTest {};
 //  c a f é   ␠ 80 FF E6 97 ␠  e  n  d  CR LF 😀     ␠  x  CR LF F0 9F
 //  0 1 2 3,4 5 6  7  8  9  10 11 12 13 14 15 16..19 20 21 22 23 24 25
 const std::string Utf8Text = "caf\xC3\xA9 \x80\xFF\xE6\x97 end\r\n\xF0\x9F\x98\x80 x\r\n\xF0\x9F";
+
+// Stray bytes and an emoji come in slices as they come in one piece.
+TEST_F(MemoUtf8Test, ALoadInSlicesKeepsEveryCharacterAndStrayByte) {
+    const int32_t defaultSlice = MemoLoadSliceBytes();
+    for (const int32_t units : {1, 2, 3}) {
+        SCOPED_TRACE(units);
+        SetMemoLoadSliceBytes(units);
+        memo.Lines().LoadFromFile(WriteFile(Utf8Text));
+        TurnsUntilTheWidgetShows(Utf8Text);
+        EXPECT_EQ(memo.Text(), Utf8Text);
+        ExpectConsistent();
+    }
+    SetMemoLoadSliceBytes(defaultSlice);
+}
 
 TEST_F(MemoUtf8Test, StrayBytesStayAsTheyAreThroughEditsAndUndo) {
     memo.Lines().LoadFromFile(WriteFile(Utf8Text));

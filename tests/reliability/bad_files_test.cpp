@@ -200,12 +200,17 @@ TEST_P(BadFileTest, GivesItsOutcomeAndTheCloseDamagesNothing) {
     EXPECT_FALSE(Form->Visible());
     EXPECT_EQ(Errors, errors) << "the close reported an error";
 
-    // The text is never written; the history, which nobody changed, only
-    // when there was none to lose: one that was read stays as it is.
+    // The text is never written; the history at every close, with CR LF
+    // breaks, when it was read or when there was none to lose.
     EXPECT_TRUE(Contents("Readme.txt", text.Shape) == textBefore) << "Readme.txt changed";
     std::optional<std::string> historyAfter = historyBefore;
-    if (history.Shape == TShape::Missing)
+    if (historyRead) {
         historyAfter = "";
+        for (const std::string& entry : entries)
+            *historyAfter += entry + "\r\n";
+    } else if (history.Shape == TShape::Missing) {
+        historyAfter = "";
+    }
     EXPECT_TRUE(Contents("Find.txt", history.Shape) == historyAfter) << "Find.txt is not as it should be";
 }
 

@@ -4,7 +4,11 @@
 // once in this process with the box of a failed save at the close.
 #include "tests/app/FrameFixture.h"
 
+#include "platform/Memo_p.h"
+
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <sys/wait.h>
@@ -171,6 +175,61 @@ TEST(CloseBoxTest, TheSignalEndsTheBoxAndTheRunEnds) {
     EXPECT_FALSE(guardEnded) << "the box held the signal";
     EXPECT_TRUE(boxText.contains(QString::fromUtf8(u8"を作成できません"))) << boxText.toStdString();
     EXPECT_TRUE(fs::is_directory(folder / "Find.txt"));
+    Application->SetExeName("");
+    fs::remove_all(folder);
+}
+
+// A SIGTERM while a long Readme.txt is still coming into the memo (slices
+// made small, as a file of 100 MB has them): the run ends before the rest
+// is in, and the history is written as at any close.
+TEST(LongLoadTest, TheSignalEndsTheRunBeforeTheTextIsIn) {
+    std::string pattern = (fs::temp_directory_path() / "close-signal-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
+    constexpr int Lines = 5000;
+    {
+        std::ofstream text(folder / "Readme.txt", std::ios::binary);
+        for (int i = 1; i <= Lines; ++i)
+            text << "line " << i << "\r\n";
+    }
+    std::ofstream(folder / "Find.txt", std::ios::binary) << "one\ntwo";
+    const int32_t defaultSlice = MemoLoadSliceBytes();
+    SetMemoLoadSliceBytes(50);
+    Application->SetExeName((folder / "searchdialogs").string());
+    auto* form = Application->CreateForm<TFrameForm>();
+    auto* memo = static_cast<QPlainTextEdit*>(form->Memo1->Widget());
+    // The lines the memo holds when the signal comes, and when the loop ends.
+    int atSignal = -1;
+    int atEnd = -1;
+    const QMetaObject::Connection ending = QObject::connect(
+        qApp, &QCoreApplication::aboutToQuit, [&] { atEnd = memo->document()->blockCount() - 1; });
+
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (atSignal < 0 && form->Visible()) {
+            atSignal = memo->document()->blockCount() - 1;
+            std::raise(SIGTERM);
+        }
+    });
+    watch.start(0);
+    QTimer guard;
+    bool guardEnded = false;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        guardEnded = true;
+        QCoreApplication::exit(1);
+    });
+    guard.start(static_cast<int>(std::chrono::milliseconds(EndPatience).count()));
+
+    Application->Run();
+    QObject::disconnect(ending);
+    SetMemoLoadSliceBytes(defaultSlice);
+    EXPECT_FALSE(guardEnded);
+    EXPECT_GE(atSignal, 0) << "the window never showed";
+    EXPECT_GE(atEnd, 0) << "the loop never ended";
+    EXPECT_LT(atSignal, Lines) << "the window showed once the text was in";
+    EXPECT_LT(atEnd, Lines) << "the signal waited for the text";
+    EXPECT_EQ(Bytes(folder / "Find.txt"), "one\r\ntwo\r\n");
     Application->SetExeName("");
     fs::remove_all(folder);
 }

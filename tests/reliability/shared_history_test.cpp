@@ -1,7 +1,7 @@
 // One Find.txt kept by several programs at once: two windows of the
 // program closing in either order, entries that another program adds while
 // ours runs, a close that has to wait for another program's lock, and a
-// close that has nothing to save.
+// close that adds nothing, which writes the history all the same.
 #include "tests/app/FrameFixture.h"
 
 #include "codepage/CodePage_p.h"
@@ -200,8 +200,26 @@ TEST_F(SharedHistoryTest, TheCloseWaitsForTheLockAndReadsTheFileThatIsThereThen)
     EXPECT_TRUE(Errors.empty());
 }
 
-TEST_F(SharedHistoryTest, AnUnchangedHistoryIsNotWrittenOverAnUnchangedFile) {
-    // A time in the past, so that a rewrite could not keep it by chance.
+struct TUnchanged {
+    const char* Name;
+    // Find.txt as the user left it, written long before the start.
+    const char* History;
+    const char* Expected;
+};
+
+void PrintTo(const TUnchanged& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class UnchangedHistoryTest : public SharedHistoryTest, public ::testing::WithParamInterface<TUnchanged> {};
+
+// Nobody adds an entry and no other program touches the file: the close
+// still writes the history, each entry followed by CR LF, through the safe
+// save (mode kept, nothing left beside it).
+TEST_P(UnchangedHistoryTest, TheCloseWritesItBackWithCrLf) {
+    WriteFile("Find.txt", GetParam().History);
+    ASSERT_EQ(::chmod(Path("Find.txt").c_str(), 0640), 0);
+    // A time in the past, which only a write can change.
     RunShell("touch -d '2001-02-03 04:05:06.789' Find.txt");
     const struct stat before = StatOf("Find.txt");
     Start();
@@ -209,12 +227,20 @@ TEST_F(SharedHistoryTest, AnUnchangedHistoryIsNotWrittenOverAnUnchangedFile) {
     Click(Form->Button4);
 
     CloseWindow(*Form);
+    EXPECT_EQ(ReadFile("Find.txt"), GetParam().Expected);
     const struct stat after = StatOf("Find.txt");
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
-    EXPECT_EQ(ReadFile("Find.txt"), History);
+    EXPECT_NE(after.st_mtim.tv_sec, before.st_mtim.tv_sec) << "the close did not write Find.txt";
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
     EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 2);
+    EXPECT_TRUE(Errors.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, UnchangedHistoryTest,
+                         ::testing::Values(TUnchanged{"LfBreaks", "alpha\nbeta\n", "alpha\r\nbeta\r\n"},
+                                           TUnchanged{"CrBreaksAndAnEmptyLine", "alpha\r\rbeta\r",
+                                                      "alpha\r\n\r\nbeta\r\n"},
+                                           TUnchanged{"NoFinalBreak", "alpha\r\nbeta", "alpha\r\nbeta\r\n"},
+                                           TUnchanged{"AlreadyCrLf", History, History}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
