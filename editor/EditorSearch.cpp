@@ -638,6 +638,9 @@ EditorSearch::EditorSearch(QPlainTextEdit* editor)
     QObject::connect(static_cast<QLineEdit*>(Controls(*d->Replace).ReplaceCombo->EditWidget()),
                      &QLineEdit::textChanged, this, [this] { d->ReplaceTextChanged(); });
     d->Told = {d->State, d->Driver.SearchString()};
+    // A child, so that the binding's parts can be found from it (the tests
+    // read the marks); the binding's own member all the same.
+    d->Highlighter.setParent(this);
     connect(this, &EditorSearch::findTextChanged, this, [this] { d->Highlighter.Schedule(); });
     connect(this, &EditorSearch::matchCaseChanged, this, [this] { d->Highlighter.Schedule(); });
 }

@@ -4,13 +4,17 @@
 #include "editor/Occurrences_p.h"
 #include "platform/DocumentBytes_p.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -18,14 +22,8 @@ namespace sd {
 
 namespace {
 
-// Marks ours among the editor's extra selections.
-constexpr int OurMark = QTextFormat::UserProperty + 0x4841;
 // The highlight color, faint enough that text and selection read through.
 constexpr int MarkAlpha = 60;
-
-bool IsOurs(const QTextEdit::ExtraSelection& selection) {
-    return selection.format.boolProperty(OurMark);
-}
 
 } // namespace
 
@@ -61,9 +59,28 @@ void TMatchHighlighter::Schedule() {
         FTimer.start();
 }
 
+std::vector<std::pair<int, int>> TMatchHighlighter::Marks() const {
+    std::vector<std::pair<int, int>> marks;
+    for (const QTextCursor& mark : FMarks)
+        if (mark.hasSelection())
+            marks.emplace_back(mark.selectionStart(), mark.selectionEnd());
+    return marks;
+}
+
 bool TMatchHighlighter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize)
         Schedule();
+    // Filters see an event before the widget does: the editor paints first,
+    // through the same event sent again, and the marks go over its text and
+    // over the program's own selections, as the last extra selections did.
+    if (event->type() == QEvent::Paint && !FEditorPainting && !FMarks.empty() && FEditor) {
+        FEditorPainting = true;
+        QCoreApplication::sendEvent(watched, event);
+        FEditorPainting = false;
+        if (FEditor)
+            Paint(*static_cast<QPaintEvent*>(event));
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -137,39 +154,92 @@ std::vector<std::pair<int, int>> TMatchHighlighter::VisibleMatches() const {
         decoded = offset;
         const auto length =
             static_cast<int>(EditorDecode(std::string_view(bytes).substr(offset, pattern.size())).size());
-        ranges.emplace_back(position, position + length);
+        // One mark for occurrences that overlap or touch: painted once, and
+        // no darker where two meet.
+        if (!ranges.empty() && position <= ranges.back().second)
+            ranges.back().second = std::max(ranges.back().second, position + length);
+        else
+            ranges.emplace_back(position, position + length);
         return true;
     });
     return ranges;
 }
 
 void TMatchHighlighter::Apply(const std::vector<std::pair<int, int>>& ranges) {
-    if (!FEditor)
+    if (!FEditor || Marks() == ranges)
         return;
-    QList<QTextEdit::ExtraSelection> selections = FEditor->extraSelections();
-    // Nothing to do when the editor holds our marks where they belong; the
-    // program may have set its own selections alone since, and an edit
-    // moves or stretches the marks it touches.
-    std::vector<std::pair<int, int>> marked;
-    for (const QTextEdit::ExtraSelection& selection : selections)
-        if (IsOurs(selection))
-            marked.emplace_back(selection.cursor.selectionStart(), selection.cursor.selectionEnd());
-    if (marked == ranges)
-        return;
-    selections.removeIf(IsOurs);
-    QColor color = FEditor->palette().color(QPalette::Highlight);
-    color.setAlpha(MarkAlpha);
+    FMarks.clear();
     QTextCursor cursor(FEditor->document());
     for (const auto& [start, end] : ranges) {
-        QTextEdit::ExtraSelection mark;
-        mark.format.setBackground(color);
-        mark.format.setProperty(OurMark, true);
         cursor.setPosition(start);
         cursor.setPosition(end, QTextCursor::KeepAnchor);
-        mark.cursor = cursor;
-        selections.append(mark);
+        FMarks.push_back(cursor);
     }
-    FEditor->setExtraSelections(selections);
+    FEditor->viewport()->update();
+}
+
+void TMatchHighlighter::Paint(const QPaintEvent& event) {
+    QColor color = FEditor->palette().color(QPalette::Highlight);
+    color.setAlpha(MarkAlpha);
+    QPainter painter(FEditor->viewport());
+    const QRect area = event.rect();
+    const QTextDocument* document = FEditor->document();
+    // Marks of a document the editor no longer shows wait for the update.
+    if (FMarks.front().document() != document)
+        return;
+    QTextBlock block;
+    QPointF origin; // where the block's layout has its (0, 0), in the viewport
+    // The characters of one line that show in the area, for the line met
+    // last: marks come in order, and in a line of megabytes each measure
+    // walks the line.
+    int shownLine = -1;
+    int shownFrom = 0;
+    int shownTo = 0;
+    for (const QTextCursor& mark : FMarks) {
+        const int end = mark.selectionEnd();
+        for (int from = mark.selectionStart(); from < end;) {
+            if (!block.isValid() || !block.contains(from)) {
+                block = document->findBlock(from);
+                if (!block.isValid() || !block.layout() || block.layout()->lineCount() == 0)
+                    break;
+                const QTextLine first = block.layout()->lineAt(0);
+                const QRect at = FEditor->cursorRect(QTextCursor(block));
+                origin = QPointF(at.left() - first.cursorToX(0), at.top() - first.y());
+                shownLine = -1;
+            }
+            const QTextLayout* layout = block.layout();
+            const int base = block.position();
+            const int blockEnd = base + block.length() - 1; // its line break
+            const int to = std::min(end, std::max(blockEnd, from + 1));
+            for (int i = layout->lineForTextPosition(from - base).lineNumber();
+                 i >= 0 && i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const int lineStart = base + line.textStart();
+                const int lineEnd = lineStart + line.textLength();
+                if (lineStart >= to)
+                    break;
+                const qreal top = origin.y() + line.y();
+                if (top > area.bottom() || top + line.height() < area.top())
+                    continue;
+                if (shownLine != i) {
+                    const int a = line.xToCursor(area.left() - origin.x());
+                    const int b = line.xToCursor(area.right() + 1 - origin.x());
+                    shownFrom = base + std::min(a, b) - 1;
+                    shownTo = base + std::max(a, b) + 1;
+                    shownLine = i;
+                }
+                const int left = std::max({from, lineStart, shownFrom});
+                const int right = std::min({to, lineEnd, shownTo});
+                if (left >= right)
+                    continue;
+                const qreal x1 = line.cursorToX(left - base);
+                const qreal x2 = line.cursorToX(right - base);
+                painter.fillRect(QRectF(origin.x() + std::min(x1, x2), top, std::abs(x2 - x1), line.height()),
+                                 color);
+            }
+            from = to >= blockEnd ? blockEnd + 1 : to;
+        }
+    }
 }
 
 } // namespace sd

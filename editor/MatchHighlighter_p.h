@@ -1,16 +1,20 @@
 // TMatchHighlighter: marks every occurrence of the find text in the visible
-// part of a QPlainTextEdit as an extra selection, with the same rules as the
-// search (case folding of the code page, no hit that begins inside a
-// character). Only the visible blocks, and a few around them, are searched,
-// once per turn of the event loop however many scrolls, resizes and edits
-// asked for it, so a large text types as fast with the marks as without.
-// The program's own extra selections stay: ours carry a property of their
-// own and are put back beside whatever else the editor holds.
+// part of a QPlainTextEdit, with the same rules as the search (case folding
+// of the code page, no hit that begins inside a character). Only the
+// visible blocks, and a few around them, are searched, once per turn of the
+// event loop however many scrolls, resizes and edits asked for it, so a
+// large text types as fast with the marks as without.
+// The marks are painted over the viewport once the editor has painted it,
+// not given to the editor as extra selections: Qt lays out and draws a
+// block's whole line again for each selection in it, which in a line of
+// megabytes costs seconds a mark. Overlapping and adjacent occurrences are
+// one mark, and only the part of a mark that shows is measured and painted.
+// The program's own extra selections are left alone.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
-#include <QTextEdit>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <functional>
@@ -18,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+class QPaintEvent;
 class QPlainTextEdit;
 class QTextDocument;
 
@@ -37,6 +42,9 @@ public:
     void SetEnabled(bool on);
     // The find text or the case option changed: mark again.
     void Schedule();
+    // The character ranges [start, end) marked now, in order: occurrences
+    // that overlap or touch are one range.
+    std::vector<std::pair<int, int>> Marks() const;
 
     // Blocks searched past each edge of the visible ones.
     static constexpr int MarginBlocks = 2;
@@ -44,7 +52,7 @@ public:
     static constexpr int LineSlack = 512;
 
 protected:
-    // The viewport's resizes show other blocks.
+    // The viewport's resizes show other blocks; its paints get the marks.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -54,6 +62,8 @@ private:
     // The character ranges [start, end) of the visible occurrences.
     std::vector<std::pair<int, int>> VisibleMatches() const;
     void Apply(const std::vector<std::pair<int, int>>& ranges);
+    // Over what the editor painted: the marks in the event's rectangle.
+    void Paint(const QPaintEvent& event);
 
     QPointer<QPlainTextEdit> FEditor;
     std::function<std::string()> FPattern;
@@ -61,6 +71,11 @@ private:
     QPointer<QTextDocument> FDocument;
     QTimer FTimer;
     bool FEnabled = false;
+    // One cursor a mark: each edit moves them as it moves the text, until
+    // the next update.
+    std::vector<QTextCursor> FMarks;
+    // The editor's own paint of the event being handled is running.
+    bool FEditorPainting = false;
 };
 
 } // namespace sd
