@@ -14,17 +14,22 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 #include <QTextCursor>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-class QPaintEvent;
+class QRect;
 class QPlainTextEdit;
+class QTextBlock;
 class QTextDocument;
+class QTextLayout;
+class QTextLine;
 
 namespace sd {
 
@@ -50,6 +55,10 @@ public:
     static constexpr int MarginBlocks = 2;
     // Characters searched past each end of what shows of a long line.
     static constexpr int LineSlack = 512;
+    // A line longer than this is measured through a stretch of it laid out
+    // on its own, StretchSlack characters each side of what shows.
+    static constexpr int LongLine = 4096;
+    static constexpr int StretchSlack = 4096;
 
 protected:
     // The viewport's resizes show other blocks; its paints get the marks.
@@ -62,8 +71,9 @@ private:
     // The character ranges [start, end) of the visible occurrences.
     std::vector<std::pair<int, int>> VisibleMatches() const;
     void Apply(const std::vector<std::pair<int, int>>& ranges);
-    // Over what the editor painted: the marks in the event's rectangle.
-    void Paint(const QPaintEvent& event);
+    void Edited(int position, int removed, int added);
+    // Where the marks in the area go, in the viewport.
+    std::vector<QRectF> MarkRects(const QRect& area);
 
     QPointer<QPlainTextEdit> FEditor;
     std::function<std::string()> FPattern;
@@ -71,11 +81,34 @@ private:
     QPointer<QTextDocument> FDocument;
     QTimer FTimer;
     bool FEnabled = false;
-    // One cursor a mark: each edit moves them as it moves the text, until
-    // the next update.
-    std::vector<QTextCursor> FMarks;
+    // What shows of a long line, laid out on its own: in Qt's layout of a
+    // line of megabytes every measure walks the whole line, as a paint of
+    // it does, so a paint may measure there once or twice, and only when
+    // the view has moved past the stretch or the text changed.
+    struct TStretch {
+        const QTextDocument* Document = nullptr;
+        int Block = -1; // the block's position
+        int Line = -1;
+        int From = 0; // block positions [From, To)
+        int To = 0;
+        qreal X = 0;  // From's x in the block's layout
+        qreal X0 = 0; // From's x in Layout
+        std::shared_ptr<QTextLayout> Layout;
+        // In the block's layout: the x of a position in [From, To], and the
+        // position at x.
+        qreal XOf(int position) const;
+        int PositionAt(qreal x) const;
+    };
+    const TStretch& StretchFor(const QTextBlock& block, int lineNumber, const QTextLine& line, qreal left,
+                               qreal right);
+
+    // The marks, [start, end) in FDocument, in order.
+    std::vector<std::pair<int, int>> FMarks;
+    TStretch FStretch;
     // The editor's own paint of the event being handled is running.
     bool FEditorPainting = false;
+    // Marks made for the paint being handled, which shows them.
+    bool FInPaint = false;
 };
 
 } // namespace sd
