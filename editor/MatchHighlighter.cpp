@@ -233,9 +233,7 @@ std::vector<QRectF> TMatchHighlighter::MarkRects(const QRect& area) {
                 block = document->findBlock(from);
                 if (!block.isValid() || !block.layout() || block.layout()->lineCount() == 0)
                     break;
-                const QTextLine first = block.layout()->lineAt(0);
-                const QRect at = FEditor->cursorRect(QTextCursor(block));
-                origin = QPointF(at.left() - first.cursorToX(0), at.top() - first.y());
+                origin = Origin(block);
                 shownLine = -1;
             }
             const QTextLayout* layout = block.layout();
@@ -254,8 +252,9 @@ std::vector<QRectF> TMatchHighlighter::MarkRects(const QRect& area) {
                     continue;
                 const qreal areaLeft = area.left() - origin.x();
                 const qreal areaRight = area.right() + 1 - origin.x();
-                const TStretch* stretch =
-                    line.textLength() > LongLine ? &StretchFor(block, i, line, areaLeft, areaRight) : nullptr;
+                const TStretch* stretch = line.textLength() > LongLine
+                                              ? &StretchFor(block, i, line, areaLeft, areaRight, origin)
+                                              : nullptr;
                 if (shownLine != i) {
                     const int a = stretch ? stretch->PositionAt(areaLeft) : line.xToCursor(areaLeft);
                     const int b = stretch ? stretch->PositionAt(areaRight) : line.xToCursor(areaRight);
@@ -290,9 +289,23 @@ int TMatchHighlighter::TStretch::PositionAt(qreal x) const {
     return From + Layout->lineAt(0).xToCursor(x - X + X0);
 }
 
+// Where the block's layout has its (0, 0), in the viewport. A measure in
+// the layout makes Qt work out the break rules of the whole block, which it
+// drops again after each paint: the block of the stretch takes its place
+// from the stretch's, while the text and the vertical scroll stay.
+QPointF TMatchHighlighter::Origin(const QTextBlock& block) const {
+    const TStretch& s = FStretch;
+    if (s.Layout && s.Document == block.document() && s.Block == block.position() &&
+        s.VScroll == FEditor->verticalScrollBar()->value() && !FEditor->isRightToLeft())
+        return {s.OriginX + s.HScroll - FEditor->horizontalScrollBar()->value(), s.OriginY};
+    const QTextLine first = block.layout()->lineAt(0);
+    const QRect at = FEditor->cursorRect(QTextCursor(block));
+    return {at.left() - first.cursorToX(0), at.top() - first.y()};
+}
+
 const TMatchHighlighter::TStretch& TMatchHighlighter::StretchFor(const QTextBlock& block, int lineNumber,
                                                                  const QTextLine& line, qreal left,
-                                                                 qreal right) {
+                                                                 qreal right, const QPointF& origin) {
     const int lineStart = line.textStart();
     const int lineEnd = lineStart + line.textLength();
     TStretch& s = FStretch;
@@ -308,6 +321,10 @@ const TMatchHighlighter::TStretch& TMatchHighlighter::StretchFor(const QTextBloc
     s.From = std::max(lineStart, shown - StretchSlack);
     s.To = std::min(lineEnd, shown + StretchSlack);
     s.X = line.cursorToX(s.From);
+    s.OriginX = origin.x();
+    s.OriginY = origin.y();
+    s.HScroll = FEditor->horizontalScrollBar()->value();
+    s.VScroll = FEditor->verticalScrollBar()->value();
     // Laid out as the block is: its font, its tab stops, its formats.
     QTextCursor text(block);
     text.setPosition(block.position() + s.From);

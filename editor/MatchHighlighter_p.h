@@ -93,6 +93,11 @@ private:
         int To = 0;
         qreal X = 0;  // From's x in the block's layout
         qreal X0 = 0; // From's x in Layout
+        // The block's origin in the viewport, and the scroll bars, when made.
+        qreal OriginX = 0;
+        qreal OriginY = 0;
+        int HScroll = 0;
+        int VScroll = 0;
         std::shared_ptr<QTextLayout> Layout;
         // In the block's layout: the x of a position in [From, To], and the
         // position at x.
@@ -100,7 +105,8 @@ private:
         int PositionAt(qreal x) const;
     };
     const TStretch& StretchFor(const QTextBlock& block, int lineNumber, const QTextLine& line, qreal left,
-                               qreal right);
+                               qreal right, const QPointF& origin);
+    QPointF Origin(const QTextBlock& block) const;
 
     // The marks, [start, end) in FDocument, in order.
     std::vector<std::pair<int, int>> FMarks;
