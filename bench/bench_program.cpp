@@ -37,6 +37,7 @@
 #include <QMainWindow>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -1104,6 +1105,72 @@ void RegisterTyping(TTextBench& bench) {
            bare);
 }
 
+// Painting one line of LongLineCharacters characters shown without
+// wrapping, with highlightAll on for "a" (dozens of occurrences in view),
+// next to the same with it off: a repaint, and a step sideways by a page
+// and its paint. Qt lays out and draws the whole line for every paint; the
+// marks should add little to that at any length.
+constexpr int LongLineCharacters = 2'000'000;
+const std::string LongLineName = "2,000,000 characters, one line";
+
+std::unique_ptr<TBindingWindow> longLineWindow;
+
+TBindingWindow& LongLineWindow() {
+    if (!longLineWindow) {
+        std::string line;
+        line.reserve(LongLineCharacters + 16);
+        std::mt19937 random(Seed);
+        const char* const words[] = {"search ", "dialog ", "banana ", "the ", "of ", "value ", "aria "};
+        while (line.size() < LongLineCharacters)
+            line += words[random() % std::size(words)];
+        line.resize(LongLineCharacters);
+        longLineWindow = StartBinding(QString::fromLatin1(line), MemoBounds);
+        longLineWindow->search->setFindText(QStringLiteral("a"));
+    }
+    return *longLineWindow;
+}
+
+void TimeLongLine(benchmark::State& state, bool highlight, bool scroll) {
+    TBindingWindow& window = LongLineWindow();
+    QScrollBar* bar = window.editor->horizontalScrollBar();
+    window.search->setHighlightAll(highlight);
+    TimeWarm(
+        state,
+        [&] {
+            bar->setValue(bar->maximum() / 2);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            // The paint that the step asks for, at once: the marks follow in it.
+            if (scroll)
+                bar->setValue(bar->value() + bar->pageStep());
+            window.editor->viewport()->repaint();
+        });
+    window.search->setHighlightAll(false);
+}
+
+void RunLongLine(benchmark::BenchmarkReporter& reporter) {
+    for (const bool scroll : {false, true}) {
+        const std::string what = scroll ? "LongLineScroll" : "LongLineRepaint";
+        const std::string ours = what + "/binding, highlight all/" + LongLineName;
+        const std::string bare = what + "/binding, highlight all off/" + LongLineName;
+        for (const bool highlight : {true, false})
+            Register(highlight ? ours : bare, 2, [highlight, scroll](benchmark::State& state) {
+                TimeLongLine(state, highlight, scroll);
+            });
+        rows.push_back({scroll
+                            ? "binding, a page sideways in the middle of one long line with highlightAll on "
+                              "for \"a\" (bare: the same with it off)"
+                            : "binding, a repaint of the middle of one long line with highlightAll on for "
+                              "\"a\" (bare: the same with it off)",
+                        LongLineName, ours, bare, static_cast<size_t>(LongLineCharacters)});
+    }
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::ClearRegisteredBenchmarks();
+    longLineWindow.reset();
+}
+
 void RegisterCaretPaths(TTextBench& bench) {
     const std::string showOurs = "ShowSearchResult/program/" + bench.kind.name;
     const std::string showBare = "ShowSearchResult/bare/" + bench.kind.name;
@@ -1358,6 +1425,7 @@ int main(int argc, char** argv) {
         openBench = nullptr;
         benches.push_back(std::move(bench));
     }
+    RunLongLine(reporter);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     if (measureStarts)
         for (auto it = benches.rbegin(); it != benches.rend(); ++it)

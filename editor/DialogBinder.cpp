@@ -25,11 +25,6 @@ void TDialogBinder::Shown(TReplaceDialogBox& dialog) {
 template <typename TDialog, typename TOther> void TDialogBinder::Open(TDialog& dialog, TOther& other) {
     constexpr bool replaceOpens = std::is_same_v<TDialog, TReplaceDialogBox>;
     other.Close();
-    if (FRules.ShareFindHistory) {
-        if (FReplaceUsedLast != replaceOpens)
-            dialog.FindItems()->Assign(other.FindItems()->Items());
-        FReplaceUsedLast = replaceOpens;
-    }
     PickFindText();
     dialog.SetFindText(FDriver.SearchString());
     if constexpr (replaceOpens) {
@@ -109,8 +104,17 @@ std::optional<int32_t> TDialogBinder::ReplaceAll() {
     return count;
 }
 
-TStrings* TDialogBinder::FindHistory() const {
-    return FReplaceUsedLast ? FReplace.FindItems() : FFind.FindItems();
+void TDialogBinder::FindItemsChanged(const TStrings& changed) {
+    if (!FRules.ShareFindHistory)
+        return;
+    TStrings* find = FFind.FindItems();
+    TStrings* replace = FReplace.FindItems();
+    // Null once the windows are gone.
+    if (!find || !replace)
+        return;
+    TStrings* other = &changed == find ? replace : find;
+    if (other->Items() != changed.Items())
+        other->Assign(changed.Items());
 }
 
 TDialogBinder::TTextState TDialogBinder::State() const {

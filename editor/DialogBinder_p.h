@@ -33,8 +33,9 @@ struct TDialogBinderRules {
     // The replace box keeps its text: opening the dialog fills it from the
     // find text only while it is empty.
     bool KeepReplaceText = false;
-    // The two dialogs show one find history: the one that opens takes the
-    // other's list when the other was used last.
+    // The two dialogs show one find history: a change to either list, by
+    // the user or the program, is made to the other at once (the owner
+    // tells the binder of each through FindItemsChanged).
     bool ShareFindHistory = false;
     // The two dialogs show one case option: a change in one sets the other.
     bool ShareMatchCase = false;
@@ -71,8 +72,10 @@ public:
     // Replaces every occurrence; the count, or none when the editor refused
     // the change.
     std::optional<int32_t> ReplaceAll();
-    // The newest find history: the list of the dialog used last.
-    TStrings* FindHistory() const;
+    // A dialog's find history changed: under ShareFindHistory the other
+    // dialog's list becomes the same. Its own change comes back here and
+    // finds both alike.
+    void FindItemsChanged(const TStrings& changed);
     // What ReplaceAll looks for and puts in its place, in the editor's form.
     std::string Pattern() const;
     std::string Replacement() const;
@@ -106,8 +109,6 @@ private:
     TFindDialogBox& FFind;
     TReplaceDialogBox& FReplace;
     TDialogBinderRules FRules;
-    // Which dialog's find history is the newest.
-    bool FReplaceUsedLast = false;
 };
 
 } // namespace sd

@@ -6,8 +6,8 @@
 #include "components/Translations.h"
 #include "editor/DialogBinder_p.h"
 #include "editor/EditorCodec_p.h"
-#include "editor/MatchHighlighter_p.h"
 #include "editor/MatchCounter_p.h"
+#include "editor/MatchHighlighter_p.h"
 #include "editor/PlainTextBytes_p.h"
 #include "editor/ReplaceAllRun_p.h"
 #include "editor/SearchDriver.h"
@@ -19,6 +19,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
@@ -74,12 +75,17 @@ std::string AsReplacement(const std::string& dialogBytes) {
     return EditorEncode(out);
 }
 
+// A program's list as the dialogs' lists hold it, by their own rule for an
+// entry (no line break), so that the state reads the same with or without
+// the dialogs' windows.
 std::vector<std::string> ToBytesList(const QStringList& list) {
     std::vector<std::string> bytes;
     bytes.reserve(static_cast<size_t>(list.size()));
     for (const QString& text : list)
         bytes.push_back(ToBytes(text));
-    return bytes;
+    TStrings entries;
+    entries.Assign(std::move(bytes));
+    return entries.Items();
 }
 
 QStringList ToQStringList(const std::vector<std::string>& list) {
@@ -161,23 +167,26 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
     // The marks of highlightAll.
     TMatchHighlighter Highlighter{Editor, [this] { return Driver.SearchString(); },
                                   [this] { return MatchCase(); }};
-    // The dialogs' windows, with their controls, go with the editor; what
-    // they held is kept here for a binding that outlives it.
-    std::string KeptReplaceText;
-    bool KeptMatchCase = false;
-    std::vector<std::string> KeptHistory;
-    std::vector<std::string> KeptReplaceHistory;
+    // The one search state, which both dialogs show: the find text is the
+    // driver's search string, the rest is here. A change in a dialog, by the
+    // user or by the program through the dialog's own properties, is taken
+    // in at once; a change through the binding goes to both dialogs. It
+    // outlives the dialogs' windows, which go with the editor.
+    struct TState {
+        std::string ReplaceText;
+        bool MatchCase = false;
+        std::vector<std::string> FindHistory;
+        std::vector<std::string> ReplaceHistory;
+    } State;
     // The replaceAll that is running, and whether a long one shows its dialog.
     TReplaceAllRun* ReplaceAllRunning = nullptr;
     bool ShowProgress = true;
-    // What the properties read when their signals last went out.
-    struct {
-        QString FindText;
-        QString ReplaceText;
-        bool MatchCase = false;
-        QStringList FindHistory;
-        QStringList ReplaceHistory;
-    } Notified;
+    // The state as its signals last told it: a change that passes through
+    // several steps (a list's row moved, the other dialog kept in step) is
+    // told once, and one that ends where it began not at all.
+    struct TTold : TState {
+        std::string FindText;
+    } Told;
     bool NotifyQueued = false;
     bool Placed = false;
     // What the search that runs found, reported once it is over.
@@ -244,10 +253,6 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
     void EditorGone() {
         if (!HasDialogs())
             return;
-        KeptReplaceText = Replace->ReplaceText();
-        KeptMatchCase = Find->Division();
-        KeptHistory = Binder.FindHistory()->Items();
-        KeptReplaceHistory = Replace->ReplaceItems()->Items();
         ForgetCount();
         if (Handlers->Running > 0) {
             DeleteLater(Controls(*Find).DialogForm);
@@ -255,7 +260,34 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
         }
     }
 
-    bool MatchCase() const { return HasDialogs() ? Find->Division() : KeptMatchCase; }
+    bool MatchCase() const { return State.MatchCase; }
+
+    // The replace field changed: typed, picked, left by Delete or Clear, or
+    // set by the program's own SetReplaceText, which tells nothing else.
+    void ReplaceTextChanged() {
+        if (!HasDialogs())
+            return;
+        State.ReplaceText = Replace->ReplaceText();
+        NotifyLater();
+    }
+
+    // A dialog's find history changed: the other dialog shows the same list
+    // at once, and the state takes it. Told once the change is over.
+    template <typename TDialog> void FindItemsChanged(TDialog& dialog) {
+        TStrings* items = dialog.FindItems();
+        if (!HasDialogs() || !items)
+            return; // a window on its way out
+        Binder.FindItemsChanged(*items);
+        State.FindHistory = items->Items();
+        NotifyLater();
+    }
+
+    void ReplaceItemsChanged() {
+        if (!HasDialogs())
+            return;
+        State.ReplaceHistory = Replace->ReplaceItems()->Items();
+        NotifyLater();
+    }
 
     // A history entry holds no line break: the dialog that just added a
     // find text with one to its list shows the entry. It goes on showing
@@ -272,23 +304,26 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
     bool Notify() {
         const QPointer<EditorSearch> alive = Q;
         EditorSearch* q = Q;
-        const auto send = [q, &alive](auto& notified, const auto& now, auto signal) {
-            if (now == notified)
+        const auto send = [q, &alive](auto& told, const auto& now, auto signal, auto shown) {
+            if (now == told)
                 return true;
-            notified = now;
-            Q_EMIT(q->*signal)(now);
+            told = now;
+            Q_EMIT(q->*signal)(shown(told));
             return !alive.isNull();
         };
-        return send(Notified.FindText, q->findText(), &EditorSearch::findTextChanged) &&
-               send(Notified.ReplaceText, q->replaceText(), &EditorSearch::replaceTextChanged) &&
-               send(Notified.MatchCase, q->matchCase(), &EditorSearch::matchCaseChanged) &&
-               send(Notified.FindHistory, q->findHistory(), &EditorSearch::findHistoryChanged) &&
-               send(Notified.ReplaceHistory, q->replaceHistory(), &EditorSearch::replaceHistoryChanged);
+        const auto same = [](bool on) { return on; };
+        return send(Told.FindText, Driver.SearchString(), &EditorSearch::findTextChanged, ToQString) &&
+               send(Told.ReplaceText, State.ReplaceText, &EditorSearch::replaceTextChanged, ToQString) &&
+               send(Told.MatchCase, State.MatchCase, &EditorSearch::matchCaseChanged, same) &&
+               send(Told.FindHistory, State.FindHistory, &EditorSearch::findHistoryChanged, ToQStringList) &&
+               send(Told.ReplaceHistory, State.ReplaceHistory, &EditorSearch::replaceHistoryChanged,
+                    ToQStringList);
     }
 
     // A list that changed with no dialog event (Delete, Clear, Enter in the
     // replace box, a program's own change to FindItems()) is told once the
-    // change is over: one change may move several rows.
+    // change is over: one change may move several rows, and reach the other
+    // dialog's list too.
     void NotifyLater() {
         if (std::exchange(NotifyQueued, true))
             return;
@@ -312,14 +347,15 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
             Binder.FindTextChanged(dialog.FindText());
     }
 
-    void WatchList(TComboBox* combo) {
+    // The list's own TStrings is whole by the time its combo box's model
+    // hears of a change, whichever row the model is at.
+    template <typename TTake> void WatchList(TComboBox* combo, TTake take) {
         QAbstractItemModel* model = static_cast<QComboBox*>(combo->Widget())->model();
-        const auto later = [this] { NotifyLater(); };
-        QObject::connect(model, &QAbstractItemModel::rowsInserted, Q, later);
-        QObject::connect(model, &QAbstractItemModel::rowsRemoved, Q, later);
-        QObject::connect(model, &QAbstractItemModel::rowsMoved, Q, later);
-        QObject::connect(model, &QAbstractItemModel::modelReset, Q, later);
-        QObject::connect(model, &QAbstractItemModel::dataChanged, Q, later);
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, Q, take);
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, Q, take);
+        QObject::connect(model, &QAbstractItemModel::rowsMoved, Q, take);
+        QObject::connect(model, &QAbstractItemModel::modelReset, Q, take);
+        QObject::connect(model, &QAbstractItemModel::dataChanged, Q, take);
     }
 
     // A picked string that the byte limit cut inside a stand-in loses the
@@ -390,7 +426,8 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
         if (Watched == document)
             return;
         QObject::disconnect(WatchedChange);
-        WatchedChange = QObject::connect(document, &QTextDocument::contentsChange, Q, [this] { TextEdited(); });
+        WatchedChange =
+            QObject::connect(document, &QTextDocument::contentsChange, Q, [this] { TextEdited(); });
         if (Watched)
             TextEdited();
         Watched = document;
@@ -408,8 +445,9 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
     }
 
     void StartCount() {
-        CountNow = Counter.Start([this]() -> const std::string& { return Bytes.Text(); }, Driver.SearchString(),
-                                 MatchCase(), Bytes.SelStart(), [this](TMatchCount count) {
+        CountNow = Counter.Start([this]() -> const std::string& { return Bytes.Text(); },
+                                 Driver.SearchString(), MatchCase(), Bytes.SelStart(),
+                                 [this](TMatchCount count) {
                                      Count = count;
                                      Q_EMIT Q->counted(count.Index, count.Total);
                                  });
@@ -519,8 +557,12 @@ protected:
         Heard([](Private& b) { b.Binder.Restart(); }, [this] { TDialog::DoChangeDirection(); });
     }
     void DoChangeDivision() override {
-        Heard([this](Private& b) { b.Binder.DivisionChanged(this->Division()); },
-              [this] { TDialog::DoChangeDivision(); });
+        Heard(
+            [this](Private& b) {
+                b.State.MatchCase = this->Division();
+                b.Binder.DivisionChanged(this->Division());
+            },
+            [this] { TDialog::DoChangeDivision(); });
     }
 
     // The binding's part of an event, then the program's. Either may delete
@@ -590,10 +632,15 @@ EditorSearch::EditorSearch(QPlainTextEdit* editor)
     d->Find->SetFOption(true);
     d->Replace->SetEOption(true);
     d->Replace->SetFOption(true);
-    for (TComboBox* list :
-         {Controls(*d->Find).FindCombo, Controls(*d->Replace).FindCombo, Controls(*d->Replace).ReplaceCombo})
-        d->WatchList(list);
-    d->Notified = {findText(), replaceText(), matchCase(), findHistory(), replaceHistory()};
+    d->WatchList(Controls(*d->Find).FindCombo, [this] { d->FindItemsChanged(*d->Find); });
+    d->WatchList(Controls(*d->Replace).FindCombo, [this] { d->FindItemsChanged(*d->Replace); });
+    d->WatchList(Controls(*d->Replace).ReplaceCombo, [this] { d->ReplaceItemsChanged(); });
+    QObject::connect(static_cast<QLineEdit*>(Controls(*d->Replace).ReplaceCombo->EditWidget()),
+                     &QLineEdit::textChanged, this, [this] { d->ReplaceTextChanged(); });
+    d->Told = {d->State, d->Driver.SearchString()};
+    // A child, so that the binding's parts can be found from it (the tests
+    // read the marks); the binding's own member all the same.
+    d->Highlighter.setParent(this);
     connect(this, &EditorSearch::findTextChanged, this, [this] { d->Highlighter.Schedule(); });
     connect(this, &EditorSearch::matchCaseChanged, this, [this] { d->Highlighter.Schedule(); });
 }
@@ -637,14 +684,13 @@ void EditorSearch::setFindText(const QString& text) {
 }
 
 QString EditorSearch::replaceText() const {
-    return ToQString(d->HasDialogs() ? d->Replace->ReplaceText() : d->KeptReplaceText);
+    return ToQString(d->State.ReplaceText);
 }
 
 void EditorSearch::setReplaceText(const QString& text) {
+    d->State.ReplaceText = ToBytes(text);
     if (d->HasDialogs())
-        d->Replace->SetReplaceText(ToBytes(text));
-    else
-        d->KeptReplaceText = ToBytes(text);
+        d->Replace->SetReplaceText(d->State.ReplaceText);
     d->Notify();
 }
 
@@ -654,39 +700,35 @@ bool EditorSearch::matchCase() const {
 
 void EditorSearch::setMatchCase(bool on) {
     if (!d->HasDialogs())
-        d->KeptMatchCase = on;
+        d->State.MatchCase = on;
     else if (on != matchCase())
-        d->Find->SetDivision(on); // its event keeps the other dialog in step and restarts
+        d->Find->SetDivision(on); // its event takes it in, keeps the other dialog in step and restarts
     d->Notify();
 }
 
 QStringList EditorSearch::findHistory() const {
-    return ToQStringList(d->HasDialogs() ? d->Binder.FindHistory()->Items() : d->KeptHistory);
+    return ToQStringList(d->State.FindHistory);
 }
 
 QStringList EditorSearch::replaceHistory() const {
-    return ToQStringList(d->HasDialogs() ? d->Replace->ReplaceItems()->Items() : d->KeptReplaceHistory);
+    return ToQStringList(d->State.ReplaceHistory);
 }
 
 void EditorSearch::setReplaceHistory(const QStringList& history) {
+    d->State.ReplaceHistory = ToBytesList(history);
     if (d->HasDialogs())
-        d->Replace->ReplaceItems()->Assign(ToBytesList(history));
-    else
-        d->KeptReplaceHistory = ToBytesList(history);
+        d->Replace->ReplaceItems()->Assign(d->State.ReplaceHistory);
     d->Notify();
 }
 
 void EditorSearch::setFindHistory(const QStringList& history) {
     // As the test program loads its history file, the replace dialog's
     // replacement list starts from the same entries.
-    const std::vector<std::string> entries = ToBytesList(history);
-    if (!d->HasDialogs()) {
-        d->KeptHistory = entries;
-        d->KeptReplaceHistory = entries;
-    } else {
-        d->Find->FindItems()->Assign(entries);
-        d->Replace->FindItems()->Assign(entries);
-        d->Replace->ReplaceItems()->Assign(entries);
+    d->State.FindHistory = ToBytesList(history);
+    d->State.ReplaceHistory = d->State.FindHistory;
+    if (d->HasDialogs()) {
+        d->Find->FindItems()->Assign(d->State.FindHistory); // and so the other dialog's
+        d->Replace->ReplaceItems()->Assign(d->State.ReplaceHistory);
     }
     d->Notify();
 }

@@ -106,7 +106,8 @@ public Q_SLOTS:
     // keeps one history has it.
     void setFindHistory(const QStringList& history);
     void setReplaceHistory(const QStringList& history);
-    // Marks the visible occurrences as faint extra selections beside the program's own.
+    // Marks the visible occurrences faintly, painted over the editor's view;
+    // the program's own extra selections are left alone.
     void setHighlightAll(bool on);
     void setWrapAround(bool on);
     // Off for a program that shows progress itself.

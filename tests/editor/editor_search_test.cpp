@@ -250,6 +250,92 @@ TEST_P(EditorSearchBothPagesTest, HistoryIsSharedAndKeptWhole) {
     EXPECT_EQ(Search->findHistory(), (QStringList{U("new"), U("😀"), U("検索")}));
 }
 
+// The two dialogs show one find history, whichever dialog the user types
+// in, whichever list the program changes, and whichever dialog opens after:
+// the binding's history, both lists and the signals agree.
+TEST_F(EditorSearchTest, OneFindHistoryWhateverChangesItAndWhicheverDialogOpens) {
+    using TStep = std::function<void(EditorSearch&)>;
+    const auto user = [](bool inReplace, auto act) -> TStep {
+        return [inReplace, act](EditorSearch& search) {
+            if (inReplace)
+                search.showReplaceDialog();
+            else
+                search.showFindDialog();
+            TForm* form = inReplace ? Controls(*search.replaceDialog()).DialogForm
+                                    : Controls(*search.findDialog()).DialogForm;
+            ActivateShownWindow(form);
+            act(inReplace ? Controls(*search.replaceDialog()) : Controls(*search.findDialog()));
+        };
+    };
+    const auto enter = [](const char* text) {
+        return [text](const TDialogControls& c) {
+            TypeInto(c.FindCombo, text);
+            PressKey(Qt::Key_Return);
+        };
+    };
+    const TStep showFind = [](EditorSearch& search) { search.showFindDialog(); };
+    const TStep showReplace = [](EditorSearch& search) { search.showReplaceDialog(); };
+    struct {
+        const char* change;
+        std::vector<TStep> steps;
+        QStringList history;
+        int told;
+    } cases[] = {
+        {"typed in the find dialog, shown by the replace dialog",
+         {user(false, enter("new")), showReplace},
+         {U("new"), U("a"), U("b")},
+         1},
+        {"typed in the replace dialog, shown by the find dialog",
+         {user(true, enter("new")), showFind},
+         {U("new"), U("a"), U("b")},
+         1},
+        {"the program's entry in the find dialog's list once the replace dialog was used",
+         {user(true, enter("r")), [](EditorSearch& s) { s.findDialog()->FindItems()->Insert(0, "prog"); },
+          showFind, showReplace},
+         {U("prog"), U("r"), U("a"), U("b")},
+         2},
+        {"the program's change to the replace dialog's list while the find dialog is open",
+         {showFind, [](EditorSearch& s) { s.replaceDialog()->FindItems()->Delete(0); }, showReplace},
+         {U("b")},
+         1},
+        {"deleted in the replace dialog, gone from the find dialog",
+         {user(true,
+               [](const TDialogControls& c) {
+                   TypeInto(c.FindCombo, "a");
+                   ClickButton(c.DeleteButton);
+               }),
+          showFind},
+         {U("b")},
+         1},
+        {"cleared in the find dialog, then the replace dialog opens",
+         {user(false, [](const TDialogControls& c) { ClickButton(c.ClearButton); }), showReplace},
+         {},
+         1},
+    };
+    SetText("x");
+    for (const auto& c : cases) {
+        auto* search = new EditorSearch(Editor);
+        search->setFindHistory({U("a"), U("b")});
+        QSignalSpy changed(search, &EditorSearch::findHistoryChanged);
+        for (const TStep& step : c.steps) {
+            step(*search);
+            QApplication::processEvents(); // a list's change is told once it is over
+        }
+        EXPECT_EQ(search->findHistory(), c.history) << c.change;
+        for (TStrings* list : {search->findDialog()->FindItems(), search->replaceDialog()->FindItems()}) {
+            QStringList shown;
+            for (const std::string& entry : list->Items())
+                shown.append(QString::fromStdString(SystemToUtf8(entry)));
+            EXPECT_EQ(shown, c.history) << c.change;
+        }
+        ASSERT_EQ(changed.count(), c.told) << c.change;
+        if (c.told > 0) {
+            EXPECT_EQ(changed.last().at(0).toStringList(), c.history) << c.change;
+        }
+        delete search;
+    }
+}
+
 // A search that found nothing is not run again the same way, until a new
 // find text or case option comes through the binding.
 TEST_F(EditorSearchTest, NewFindTextOrCaseOptionRestartsTheSearch) {
@@ -675,6 +761,17 @@ TEST_F(EditorSearchTest, EachPropertySignalsOncePerChange) {
         {"program find history", [this] { Search->setFindHistory({U("h")}); }, {0, 0, 0, 1, 1}},
         {"program replace history", [this] { Search->setReplaceHistory({U("r")}); }, {0, 0, 0, 0, 1}},
         {"the same replace history", [this] { Search->setReplaceHistory({U("r")}); }, {0, 0, 0, 0, 0}},
+        // The replace dialog was used last; the program works the dialogs'
+        // own properties, which fire no dialog event.
+        {"program entry in the find dialog's list",
+         [find] { find->FindItems()->Insert(0, "p"); },
+         {0, 0, 0, 1, 0}},
+        {"program replacement in the replace dialog",
+         [replace] { replace->SetReplaceText("z"); },
+         {0, 1, 0, 0, 0}},
+        {"program case option in the replace dialog",
+         [replace] { replace->SetDivision(true); },
+         {0, 0, 1, 0, 0}},
     };
     for (const auto& c : cases) {
         for (QSignalSpy* spy : spies)

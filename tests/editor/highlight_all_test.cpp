@@ -7,6 +7,7 @@
 #include "editor/MatchHighlighter_p.h"
 #include "tests/components/DialogTestSupport.h"
 
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -24,6 +25,15 @@ using namespace sd;
 namespace {
 
 using TRanges = std::vector<std::pair<int, int>>;
+
+// The marks that a binding paints, in order.
+TRanges MarksOf(const EditorSearch& search) {
+    for (QObject* child : search.children())
+        if (const auto* highlighter = dynamic_cast<const TMatchHighlighter*>(child))
+            return highlighter->Marks();
+    ADD_FAILURE() << "the binding has no highlighter";
+    return {};
+}
 
 // Tells the program's own extra selections from the binding's.
 constexpr int ProgramMark = QTextFormat::UserProperty + 1;
@@ -72,13 +82,7 @@ protected:
     static void Settle() { QApplication::processEvents(); }
 
     // The binding's marks, in order.
-    TRanges Marks() const {
-        TRanges marks;
-        for (const QTextEdit::ExtraSelection& s : Editor->extraSelections())
-            if (!s.format.hasProperty(ProgramMark))
-                marks.emplace_back(s.cursor.selectionStart(), s.cursor.selectionEnd());
-        return marks;
-    }
+    TRanges Marks() const { return MarksOf(*Search); }
     QStringList ProgramSelections() const {
         QStringList texts;
         for (const QTextEdit::ExtraSelection& s : Editor->extraSelections())
@@ -237,6 +241,69 @@ TEST_F(HighlightAllTest, ALongLineIsSearchedWhereItShows) {
     }
 }
 
+// What shows of a long line is painted right: each character that an
+// occurrence covers, found by a plain scan, shows the faint mark once, even
+// where two occurrences overlap or touch, and no other character does.
+// The text is drawn transparent, so that a pixel shows only what is under it.
+TEST_F(HighlightAllTest, EachOccurrenceThatShowsInALongLineIsMarkedOnce) {
+    QPalette palette = Editor->palette();
+    palette.setColor(QPalette::Text, Qt::transparent);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Highlight, QColor(0, 80, 200));
+    Editor->setPalette(palette);
+    Editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    const QString text = QStringLiteral("xaab aaa b aa aa-aaaa ").repeated(2000);
+    SetText(text);
+    const QString find = QStringLiteral("aa");
+    Search->setFindText(find);
+    Search->setHighlightAll(true);
+    // The faint mark once over the base.
+    QImage once(1, 1, QImage::Format_ARGB32_Premultiplied);
+    once.fill(Qt::white);
+    QColor mark = palette.color(QPalette::Highlight);
+    mark.setAlpha(60);
+    QPainter(&once).fillRect(0, 0, 1, 1, mark);
+    // The plain scan: which characters an occurrence covers.
+    std::vector<bool> covered(static_cast<size_t>(text.size()));
+    for (qsizetype i = text.indexOf(find); i >= 0; i = text.indexOf(find, i + 1))
+        std::fill_n(covered.begin() + i, find.size(), true);
+    for (const int scrolled : {0, 1}) {
+        if (scrolled) {
+            QScrollBar* bar = Editor->horizontalScrollBar();
+            bar->setValue(bar->maximum() / 2);
+        }
+        Settle();
+        const QImage shown = Editor->viewport()->grab().toImage();
+        const int width = Editor->viewport()->width();
+        const int middle = Editor->cursorRect(QTextCursor(Editor->document())).center().y();
+        const int first = Editor->cursorForPosition(QPoint(0, middle)).position();
+        const int last = Editor->cursorForPosition(QPoint(width - 1, middle)).position();
+        ASSERT_GT(last - first, 20);
+        EXPECT_EQ(first > 20000, scrolled == 1);
+        int marked = 0;
+        QTextCursor at(Editor->document());
+        for (int p = first; p < last; ++p) {
+            at.setPosition(p);
+            const int left = Editor->cursorRect(at).center().x();
+            at.setPosition(p + 1);
+            const int right = Editor->cursorRect(at).center().x();
+            if (left < 0 || right > width || right - left < 3)
+                continue;
+            const QColor pixel = shown.pixelColor((left + right) / 2, middle);
+            const QColor expected =
+                covered[static_cast<size_t>(p)] ? once.pixelColor(0, 0) : QColor(Qt::white);
+            marked += covered[static_cast<size_t>(p)];
+            EXPECT_LE(std::abs(pixel.red() - expected.red()) + std::abs(pixel.green() - expected.green()) +
+                          std::abs(pixel.blue() - expected.blue()),
+                      6)
+                << "character " << p << (covered[static_cast<size_t>(p)] ? " marked" : " unmarked") << ": "
+                << pixel.name().toStdString();
+        }
+        EXPECT_GT(marked, 5);
+        EXPECT_LT(Marks().size(), 1000u); // what shows and some way each side, not the line
+    }
+}
+
 // The rules of the search: a hit that begins inside a character is not
 // marked, and case folds as the code page folds it.
 TEST(HighlightAllRulesTest, OnlyWhatTheSearchWouldFind) {
@@ -267,10 +334,8 @@ TEST(HighlightAllRulesTest, OnlyWhatTheSearchWouldFind) {
         search->setFindText(QString::fromUtf8(c.find));
         search->setHighlightAll(true);
         QApplication::processEvents();
-        TRanges marks;
-        for (const QTextEdit::ExtraSelection& s : editor.extraSelections())
-            marks.emplace_back(s.cursor.selectionStart(), s.cursor.selectionEnd());
-        EXPECT_EQ(marks, c.marks) << c.text << " / " << c.find;
+        EXPECT_TRUE(editor.extraSelections().isEmpty());
+        EXPECT_EQ(MarksOf(*search), c.marks) << c.text << " / " << c.find;
     }
 }
 
