@@ -41,6 +41,15 @@ TMatchHighlighter::TMatchHighlighter(QPlainTextEdit* editor, std::function<std::
     for (QScrollBar* bar : {editor->verticalScrollBar(), editor->horizontalScrollBar()})
         QObject::connect(bar, &QScrollBar::valueChanged, this, [this] { Schedule(); });
     editor->viewport()->installEventFilter(this);
+    // A new document comes with textChanged alone: the old one's marks go
+    // at once, and the new one's come with them.
+    QObject::connect(editor, &QPlainTextEdit::textChanged, this, [this] {
+        if (FEditor && FEditor->document() != FDocument) {
+            Watch(FEditor->document());
+            if (FEnabled)
+                Update();
+        }
+    });
     Watch(editor->document());
 }
 
@@ -147,13 +156,28 @@ void TMatchHighlighter::Apply(const std::vector<std::pair<int, int>>& ranges) {
     if (!FEditor)
         return;
     QList<QTextEdit::ExtraSelection> selections = FEditor->extraSelections();
+    // Qt 6 reads the cursor of every selection that setExtraSelections
+    // takes away, and one whose document was deleted (setDocument deletes
+    // the editor's own) reads freed memory, unless an equal selection
+    // comes back: a null cursor with the same format is equal to it. So
+    // such marks are first swapped for those, which go safely after.
+    if (std::any_of(selections.begin(), selections.end(),
+                    [](const QTextEdit::ExtraSelection& s) { return IsOurs(s) && s.cursor.isNull(); })) {
+        for (QTextEdit::ExtraSelection& selection : selections)
+            if (IsOurs(selection) && selection.cursor.isNull())
+                selection.cursor = QTextCursor();
+        FEditor->setExtraSelections(selections);
+    }
     // Nothing to do when the editor holds our marks where they belong; the
     // program may have set its own selections alone since, and an edit
     // moves or stretches the marks it touches.
     std::vector<std::pair<int, int>> marked;
     for (const QTextEdit::ExtraSelection& selection : selections)
         if (IsOurs(selection))
-            marked.emplace_back(selection.cursor.selectionStart(), selection.cursor.selectionEnd());
+            marked.emplace_back(
+                !selection.cursor.isNull() && selection.cursor.document() == FEditor->document()
+                    ? std::pair(selection.cursor.selectionStart(), selection.cursor.selectionEnd())
+                    : std::pair(-1, -1)); // of a document before
     if (marked == ranges)
         return;
     selections.removeIf(IsOurs);
