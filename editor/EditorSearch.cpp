@@ -6,8 +6,8 @@
 #include "components/Translations.h"
 #include "editor/DialogBinder_p.h"
 #include "editor/EditorCodec_p.h"
-#include "editor/MatchHighlighter_p.h"
 #include "editor/MatchCounter_p.h"
+#include "editor/MatchHighlighter_p.h"
 #include "editor/PlainTextBytes_p.h"
 #include "editor/ReplaceAllRun_p.h"
 #include "editor/SearchDriver.h"
@@ -194,6 +194,8 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
     // The document whose edits restart the search and drop the count.
     QPointer<QTextDocument> Watched;
     QMetaObject::Connection WatchedChange;
+    // The editor's document as last seen by DocumentMaybeReplaced.
+    const QTextDocument* Counted = Editor ? Editor->document() : nullptr;
     // Last: its late counts read Bytes.
     TMatchCounter Counter;
 
@@ -390,10 +392,20 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
         if (Watched == document)
             return;
         QObject::disconnect(WatchedChange);
-        WatchedChange = QObject::connect(document, &QTextDocument::contentsChange, Q, [this] { TextEdited(); });
+        WatchedChange =
+            QObject::connect(document, &QTextDocument::contentsChange, Q, [this] { TextEdited(); });
         if (Watched)
             TextEdited();
         Watched = document;
+    }
+
+    // A count of the document before, running or waiting, is no count of
+    // this one.
+    void DocumentMaybeReplaced() {
+        if (Editor && Editor->document() != Counted) {
+            Counted = Editor->document();
+            TextEdited();
+        }
     }
 
     void TextEdited() {
@@ -408,8 +420,9 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
     }
 
     void StartCount() {
-        CountNow = Counter.Start([this]() -> const std::string& { return Bytes.Text(); }, Driver.SearchString(),
-                                 MatchCase(), Bytes.SelStart(), [this](TMatchCount count) {
+        CountNow = Counter.Start([this]() -> const std::string& { return Bytes.Text(); },
+                                 Driver.SearchString(), MatchCase(), Bytes.SelStart(),
+                                 [this](TMatchCount count) {
                                      Count = count;
                                      Q_EMIT Q->counted(count.Index, count.Total);
                                  });
@@ -565,8 +578,11 @@ EditorSearch::Private::Private(EditorSearch* q, QPlainTextEdit* editor)
       Replace(new TBindingReplaceDialog(Root.get(), *this)),
       Binder(Driver, Bytes, *Find, *Replace, BindingRules) {
     // Before the windows' own connection, which deletes them.
-    if (editor)
+    if (editor) {
         QObject::connect(editor, &QObject::destroyed, q, [this] { EditorGone(); });
+        // A new document comes with textChanged alone.
+        QObject::connect(editor, &QPlainTextEdit::textChanged, q, [this] { DocumentMaybeReplaced(); });
+    }
     // Their windows belong to the editor's window: above it, gone with it.
     Find->SetOwnerWidget(editor);
     Replace->SetOwnerWidget(editor);
@@ -739,8 +755,14 @@ bool EditorSearch::replaceAndFindNext() {
 }
 
 int EditorSearch::replaceAll() {
-    if (!d->Ready() || d->ReplaceAllRunning)
+    if (!d->Ready())
         return 0;
+    // A run of this binding or another one holds the document: told apart
+    // from a replacement that found nothing.
+    if (d->ReplaceAllRunning || TReplaceAllRun::Holds(d->Editor->document())) {
+        Q_EMIT replaceAllRefused();
+        return 0;
+    }
     if (d->Bytes.TooLarge()) {
         d->RefuseTooLarge();
         return 0;
