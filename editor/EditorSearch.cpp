@@ -195,7 +195,7 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
     QPointer<QTextDocument> Watched;
     QMetaObject::Connection WatchedChange;
     // The editor's document as last seen by DocumentMaybeReplaced.
-    const QTextDocument* Counted = Editor ? Editor->document() : nullptr;
+    QPointer<QTextDocument> Counted = Editor ? Editor->document() : nullptr;
     // Last: its late counts read Bytes.
     TMatchCounter Counter;
 

@@ -49,10 +49,10 @@ int Percent(size_t done, size_t all, int from, int to) {
                : from + static_cast<int>(static_cast<double>(done) / static_cast<double>(all) * (to - from));
 }
 
-// The documents that runs work on, by address, as long as their runs live.
-std::vector<const QTextDocument*>& HeldDocuments() {
-    static std::vector<const QTextDocument*> held;
-    return held;
+// The runs that live, whose documents Holds looks at.
+std::vector<const TReplaceAllRun*>& LiveRuns() {
+    static std::vector<const TReplaceAllRun*> runs;
+    return runs;
 }
 
 } // namespace
@@ -77,13 +77,13 @@ private:
 };
 
 TReplaceAllRun::TReplaceAllRun(QObject* owner, QPlainTextEdit* edit, TPlainTextBytes& bytes)
-    : FOwner(owner), FEdit(edit), FDocument(edit->document()), FBytes(bytes), FHeld(edit->document()) {
-    HeldDocuments().push_back(FHeld);
+    : FOwner(owner), FEdit(edit), FDocument(edit->document()), FBytes(bytes) {
+    LiveRuns().push_back(this);
 }
 
 TReplaceAllRun::~TReplaceAllRun() {
-    std::vector<const QTextDocument*>& held = HeldDocuments();
-    held.erase(std::find(held.begin(), held.end(), FHeld));
+    std::vector<const TReplaceAllRun*>& runs = LiveRuns();
+    runs.erase(std::find(runs.begin(), runs.end(), this));
     FWatcher.reset();
     QObject::disconnect(FWatch);
     delete FDialog.data();
@@ -92,8 +92,9 @@ TReplaceAllRun::~TReplaceAllRun() {
 }
 
 bool TReplaceAllRun::Holds(const QTextDocument* document) {
-    const std::vector<const QTextDocument*>& held = HeldDocuments();
-    return std::find(held.begin(), held.end(), document) != held.end();
+    const std::vector<const TReplaceAllRun*>& runs = LiveRuns();
+    return std::any_of(runs.begin(), runs.end(),
+                       [document](const TReplaceAllRun* run) { return run->FDocument == document; });
 }
 
 TReplaceAllRun::TEnd TReplaceAllRun::Stopped() const {

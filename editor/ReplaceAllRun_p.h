@@ -125,8 +125,6 @@ private:
     bool FOwnReadOnly = false;
     bool FUndoLost = false;
     bool FCloseSeen = false;
-    // The document that Holds answers for, by address: it may go before the run.
-    const QTextDocument* FHeld;
 };
 
 } // namespace sd
