@@ -773,15 +773,19 @@ int EditorSearch::replaceAll() {
         return 0;
     }
     const QPointer<EditorSearch> self(this);
-    TReplaceAllRun run(this, d->Editor, d->Bytes);
-    run.ShowDialog = d->ShowProgress;
-    run.Progress = [this](int percent) { Q_EMIT progress(percent); };
-    d->ReplaceAllRunning = &run;
     int32_t count = 0;
-    const TReplaceAllRun::TEnd end =
-        run.Run(d->Binder.Pattern(), d->Binder.Replacement(), d->Replace->Division(), count);
-    if (self)
-        d->ReplaceAllRunning = nullptr;
+    TReplaceAllRun::TEnd end;
+    {
+        // Over before the signals: a slot of theirs may replace again, in
+        // an editor that is its own again.
+        TReplaceAllRun run(this, d->Editor, d->Bytes);
+        run.ShowDialog = d->ShowProgress;
+        run.Progress = [this](int percent) { Q_EMIT progress(percent); };
+        d->ReplaceAllRunning = &run;
+        end = run.Run(d->Binder.Pattern(), d->Binder.Replacement(), d->Replace->Division(), count);
+        if (self)
+            d->ReplaceAllRunning = nullptr;
+    }
     if (end == TReplaceAllRun::TEnd::Gone)
         return 0; // the binding or its editor is no more
     if (end == TReplaceAllRun::TEnd::TooLarge) {

@@ -481,18 +481,20 @@ TEST_P(ReplaceAllEndTest, AReplaceAllWhileOneRunsIsRefused) {
         again = w.Search->replaceAll();
         byOther = other->replaceAll();
     });
+    // Once it is over, in a slot of its own signal too, the other binding works.
+    int inSlot = -1;
+    QObject::connect(w.Search, &EditorSearch::replaced, other, [&] { inSlot = other->replaceAll(); });
     QSignalSpy replaced(w.Search, &EditorSearch::replaced);
     const int count = w.Search->replaceAll();
     ASSERT_TRUE(w.Acted);
     EXPECT_EQ(again, 0);
     EXPECT_EQ(byOther, 0);
     EXPECT_EQ(refused.count(), 1);
-    EXPECT_EQ(otherRefused.count(), 1);
-    EXPECT_EQ(otherReplaced.count(), 0);
     ASSERT_EQ(replaced.count(), 1);
     EXPECT_EQ(count, w.Replacements(GetParam()));
-    // Once it is over, the other binding works.
-    EXPECT_EQ(other->replaceAll(), 0); // nothing left to replace
+    // The refused call sent no replaced; the one in the slot did, and was
+    // not refused.
+    EXPECT_EQ(inSlot, 0); // nothing left to replace
     EXPECT_EQ(otherReplaced.count(), 1);
     EXPECT_EQ(otherRefused.count(), 1);
 }
