@@ -12,13 +12,16 @@ namespace sd {
 namespace {
 
 // The catalog of a UI language ("de-DE", "zh-Hans-CN", "en"): its own
-// region's first, else the language's.
+// region's first, else the language's, in the same script: "zh_TW" and
+// "zh-Hant" read Traditional Chinese, never the Simplified of "zh_CN".
 const TDialogCatalog* CatalogFor(const QLocale& locale) {
     const QString language = QLocale::languageToCode(locale.language());
     const QString territory = QLocale::territoryToCode(locale.territory());
     const TDialogCatalog* any = nullptr;
     for (const TDialogCatalog& catalog : DialogCatalogs()) {
         const QString name = QString::fromLatin1(catalog.Language);
+        if (QLocale(name).script() != locale.script())
+            continue;
         if (name == language + u'_' + territory)
             return &catalog;
         if (!any && name.section(u'_', 0, 0) == language)

@@ -203,6 +203,8 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
     // The document whose edits restart the search and drop the count.
     QPointer<QTextDocument> Watched;
     QMetaObject::Connection WatchedChange;
+    // The editor's document as last seen by DocumentMaybeReplaced.
+    QPointer<QTextDocument> Counted = Editor ? Editor->document() : nullptr;
     // Last: its late counts read Bytes.
     TMatchCounter Counter;
 
@@ -433,6 +435,15 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
         Watched = document;
     }
 
+    // A count of the document before, running or waiting, is no count of
+    // this one.
+    void DocumentMaybeReplaced() {
+        if (Editor && Editor->document() != Counted) {
+            Counted = Editor->document();
+            TextEdited();
+        }
+    }
+
     void TextEdited() {
         RunAgain();
         ForgetCount();
@@ -607,8 +618,11 @@ EditorSearch::Private::Private(EditorSearch* q, QPlainTextEdit* editor)
       Replace(new TBindingReplaceDialog(Root.get(), *this)),
       Binder(Driver, Bytes, *Find, *Replace, BindingRules) {
     // Before the windows' own connection, which deletes them.
-    if (editor)
+    if (editor) {
         QObject::connect(editor, &QObject::destroyed, q, [this] { EditorGone(); });
+        // A new document comes with textChanged alone.
+        QObject::connect(editor, &QPlainTextEdit::textChanged, q, [this] { DocumentMaybeReplaced(); });
+    }
     // Their windows belong to the editor's window: above it, gone with it.
     Find->SetOwnerWidget(editor);
     Replace->SetOwnerWidget(editor);
@@ -781,8 +795,14 @@ bool EditorSearch::replaceAndFindNext() {
 }
 
 int EditorSearch::replaceAll() {
-    if (!d->Ready() || d->ReplaceAllRunning)
+    if (!d->Ready())
         return 0;
+    // A run of this binding or another one holds the document: told apart
+    // from a replacement that found nothing.
+    if (d->ReplaceAllRunning || TReplaceAllRun::Holds(d->Editor->document())) {
+        Q_EMIT replaceAllRefused();
+        return 0;
+    }
     if (d->Bytes.TooLarge()) {
         d->RefuseTooLarge();
         return 0;
@@ -793,15 +813,19 @@ int EditorSearch::replaceAll() {
         return 0;
     }
     const QPointer<EditorSearch> self(this);
-    TReplaceAllRun run(this, d->Editor, d->Bytes);
-    run.ShowDialog = d->ShowProgress;
-    run.Progress = [this](int percent) { Q_EMIT progress(percent); };
-    d->ReplaceAllRunning = &run;
     int32_t count = 0;
-    const TReplaceAllRun::TEnd end =
-        run.Run(d->Binder.Pattern(), d->Binder.Replacement(), d->Replace->Division(), count);
-    if (self)
-        d->ReplaceAllRunning = nullptr;
+    TReplaceAllRun::TEnd end;
+    {
+        // Over before the signals: a slot of theirs may replace again, in
+        // an editor that is its own again.
+        TReplaceAllRun run(this, d->Editor, d->Bytes);
+        run.ShowDialog = d->ShowProgress;
+        run.Progress = [this](int percent) { Q_EMIT progress(percent); };
+        d->ReplaceAllRunning = &run;
+        end = run.Run(d->Binder.Pattern(), d->Binder.Replacement(), d->Replace->Division(), count);
+        if (self)
+            d->ReplaceAllRunning = nullptr;
+    }
     if (end == TReplaceAllRun::TEnd::Gone)
         return 0; // the binding or its editor is no more
     if (end == TReplaceAllRun::TEnd::TooLarge) {

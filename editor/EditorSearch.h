@@ -126,9 +126,14 @@ public Q_SLOTS:
     // read-only editor). One that runs longer than half a second keeps the
     // window painting: it shows a window-modal progress dialog (see
     // showProgress), keeps the editor read-only and returns to the event
-    // loop between slices of work; a cancel ends it with
-    // replaceAllCancelled and 0, the text and its undo steps as they were.
-    // A call while one runs returns 0 at once.
+    // loop between slices of work; a cancel, or an end from outside (the
+    // binding or the editor deleted, a new document, the window closed),
+    // ends it with replaceAllCancelled and 0, the text as it was (undo on
+    // or off) and its undo steps too. A change of the text by the program
+    // during the run ends it with the number of the run's replacements
+    // that the text still holds (replaceAllCancelled when none). A call
+    // while a run of this binding or another works on the editor's
+    // document returns 0 at once with replaceAllRefused.
     int replaceAll();
     // Cancels the replaceAll that is running, at its next slice.
     void cancelReplaceAll();
@@ -149,6 +154,9 @@ Q_SIGNALS:
     void progress(int percent);
     // A replaceAll was cancelled: nothing was replaced (no replaced signal).
     void replaceAllCancelled();
+    // A replaceAll was not started: a replaceAll runs on the same document
+    // (no replaced signal).
+    void replaceAllRefused();
     // The text in the code page's bytes passes 2 GiB - 2, which the search's
     // 32-bit positions cannot reach, or a replacement would make it so: the
     // search or replacement asked for is refused, with this signal alone

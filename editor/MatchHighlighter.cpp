@@ -39,6 +39,15 @@ TMatchHighlighter::TMatchHighlighter(QPlainTextEdit* editor, std::function<std::
     for (QScrollBar* bar : {editor->verticalScrollBar(), editor->horizontalScrollBar()})
         QObject::connect(bar, &QScrollBar::valueChanged, this, [this] { Schedule(); });
     editor->viewport()->installEventFilter(this);
+    // A new document comes with textChanged alone: it is marked at once, so
+    // that no mark of the document before is ever painted on it.
+    QObject::connect(editor, &QPlainTextEdit::textChanged, this, [this] {
+        if (FEditor && FEditor->document() != FDocument) {
+            Watch(FEditor->document());
+            if (FEnabled)
+                Update();
+        }
+    });
     Watch(editor->document());
 }
 

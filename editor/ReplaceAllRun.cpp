@@ -5,10 +5,12 @@
 #include "platform/BusyCursor.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QWidget>
 
 #include <algorithm>
 #include <string_view>
@@ -47,20 +49,69 @@ int Percent(size_t done, size_t all, int from, int to) {
                : from + static_cast<int>(static_cast<double>(done) / static_cast<double>(all) * (to - from));
 }
 
+// The runs that live, whose documents Holds looks at.
+std::vector<const TReplaceAllRun*>& LiveRuns() {
+    static std::vector<const TReplaceAllRun*> runs;
+    return runs;
+}
+
 } // namespace
 
+// Hears the program's own setReadOnly on the editor (Qt sends the event for
+// every call, also one that changes nothing) and the window's close.
+class TReplaceAllRun::TWatcher : public QObject {
+public:
+    explicit TWatcher(TReplaceAllRun& run) : FRun(run) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ReadOnlyChange && watched == FRun.FEdit && !FRun.FOwnReadOnly)
+            FRun.ReadOnlyChanged();
+        else if (event->type() == QEvent::Close && watched == FRun.FWindow)
+            FRun.FCloseSeen = true;
+        return false;
+    }
+
+private:
+    TReplaceAllRun& FRun;
+};
+
 TReplaceAllRun::TReplaceAllRun(QObject* owner, QPlainTextEdit* edit, TPlainTextBytes& bytes)
-    : FOwner(owner), FEdit(edit), FDocument(edit->document()), FBytes(bytes) {}
+    : FOwner(owner), FEdit(edit), FDocument(edit->document()), FBytes(bytes) {
+    LiveRuns().push_back(this);
+}
 
 TReplaceAllRun::~TReplaceAllRun() {
+    std::vector<const TReplaceAllRun*>& runs = LiveRuns();
+    runs.erase(std::find(runs.begin(), runs.end(), this));
+    FWatcher.reset();
     QObject::disconnect(FWatch);
     delete FDialog.data();
     if (FLong && FEdit)
-        FEdit->setReadOnly(FWasReadOnly);
+        SetReadOnly(FWasReadOnly);
+}
+
+bool TReplaceAllRun::Holds(const QTextDocument* document) {
+    const std::vector<const TReplaceAllRun*>& runs = LiveRuns();
+    return std::any_of(runs.begin(), runs.end(),
+                       [document](const TReplaceAllRun* run) { return run->FDocument == document; });
 }
 
 TReplaceAllRun::TEnd TReplaceAllRun::Stopped() const {
-    return FOwner && FEdit ? TEnd::Cancelled : TEnd::Gone;
+    return FOwner ? TEnd::Cancelled : TEnd::Gone;
+}
+
+void TReplaceAllRun::SetReadOnly(bool on) {
+    FOwnReadOnly = true;
+    FEdit->setReadOnly(on);
+    FOwnReadOnly = false;
+}
+
+void TReplaceAllRun::ReadOnlyChanged() {
+    FWasReadOnly = FEdit->isReadOnly();
+    // Still none of the user's keys until the run ends.
+    if (!FWasReadOnly)
+        SetReadOnly(true);
 }
 
 void TReplaceAllRun::BecomeLong() {
@@ -69,7 +120,11 @@ void TReplaceAllRun::BecomeLong() {
     FBusy.reset();
     FWasReadOnly = FEdit->isReadOnly();
     // The user's keys must not change the text under the slices.
-    FEdit->setReadOnly(true);
+    SetReadOnly(true);
+    FWindow = FEdit->window();
+    FWatcher = std::make_unique<TWatcher>(*this);
+    FEdit->installEventFilter(FWatcher.get());
+    FWindow->installEventFilter(FWatcher.get());
     FWatch = QObject::connect(FDocument, &QTextDocument::contentsChange, FEdit, [this] {
         if (!FOwnEdit)
             FOutsideChange = true;
@@ -109,7 +164,11 @@ bool TReplaceAllRun::Breathe(int percent) {
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     FTurnMs = FClock.elapsed();
-    return FOwner && FEdit && FEdit->document() == FDocument && !FCancelled && !FOutsideChange;
+    // A closed window that stays hidden is a user who left the run.
+    if (FWindow && FWindow->isVisible())
+        FCloseSeen = false; // the close was refused
+    const bool closed = FCloseSeen;
+    return FOwner && FEdit && FEdit->document() == FDocument && !FCancelled && !FOutsideChange && !closed;
 }
 
 TReplaceAllRun::TEnd TReplaceAllRun::Run(const std::string& pattern, const std::string& replacement,
@@ -133,7 +192,7 @@ TReplaceAllRun::TEnd TReplaceAllRun::Run(const std::string& pattern, const std::
     if (count > 0 && !FLong && old.size() <= WholeTextBytes) {
         FBytes.SetText(result);
     } else if (count > 0) {
-        if (const TEnd end = WriteInPlace(old, steps.Hits(), pattern.size(), replacement, count);
+        if (const TEnd end = WriteInPlace(old, result, steps.Hits(), pattern.size(), replacement, count);
             end != TEnd::Done)
             return end;
     }
@@ -142,11 +201,21 @@ TReplaceAllRun::TEnd TReplaceAllRun::Run(const std::string& pattern, const std::
     return TEnd::Done;
 }
 
-TReplaceAllRun::TEnd TReplaceAllRun::WriteInPlace(const std::string& old, const std::vector<int32_t>& hits,
-                                                  size_t patternBytes, const std::string& replacement,
-                                                  int32_t& count) {
+TReplaceAllRun::TEnd TReplaceAllRun::WriteInPlace(const std::string& old, const std::string& result,
+                                                  const std::vector<int32_t>& hits, size_t patternBytes,
+                                                  const std::string& replacement, int32_t& count) {
     QTextDocument* document = FDocument;
+    // Undo can take the run back only while its one step sits on the stack
+    // just above the steps there were; a program that turns undo off, or
+    // clears the stack, takes that away.
+    const bool undoOn = document->isUndoRedoEnabled();
     const int undoSteps = document->availableUndoSteps();
+    FUndoLost = false;
+    const QMetaObject::Connection undoWatch =
+        QObject::connect(document, &QTextDocument::undoAvailable, document, [this](bool available) {
+            if (!available)
+                FUndoLost = true;
+        });
     const int anchor = FEdit->textCursor().anchor();
     const int caret = FEdit->textCursor().position();
     const std::u16string replacementUnits = EditorDecode(replacement);
@@ -154,6 +223,8 @@ TReplaceAllRun::TEnd TReplaceAllRun::WriteInPlace(const std::string& old, const 
         QString::fromUtf16(replacementUnits.data(), static_cast<qsizetype>(replacementUnits.size()));
     std::u16string scratch;
     QTextCursor cursor(document);
+    std::vector<int> written; // where each occurrence written began in the old text
+    written.reserve(hits.size());
     size_t offset = 0;   // a character bound in the old text, at or before the next occurrence
     int position = 0;    // where offset is in the document as it was
     int64_t shift = 0;   // characters that the replacements so far added
@@ -182,37 +253,96 @@ TReplaceAllRun::TEnd TReplaceAllRun::WriteInPlace(const std::string& old, const 
             cursor.setPosition(static_cast<int>(position + shift));
             cursor.setPosition(static_cast<int>(position + shift + matched), QTextCursor::KeepAnchor);
             cursor.insertText(inserted);
+            written.push_back(position);
             shift += static_cast<int64_t>(inserted.size()) - matched;
             ++i;
         } while (i < hits.size() && FClock.elapsed() - sliceStart < SliceMs);
         cursor.endEditBlock();
         FOwnEdit = false;
         if (i < hits.size() && !Breathe(Percent(i, hits.size(), 50, 100))) {
-            if (!FOwner || FEdit == nullptr || FEdit->document() != document)
-                return TEnd::Gone;
-            // A change from outside is the newest undo step now, and the
-            // places of the occurrences left are no longer known: what is
-            // written stays, as its own undo step, and so does the change.
+            QObject::disconnect(undoWatch);
+            const bool here = FOwner && FEdit && FEdit->document() == document;
+            // The program changed the text: its change stays, and so does
+            // whatever of the run it left. The count is what the text holds.
             if (FOutsideChange) {
-                count = static_cast<int32_t>(i);
-                return TEnd::Done;
+                if (!FOwner)
+                    return TEnd::Gone;
+                count = here ? StillThere(old, result, hits, patternBytes, i, replacement.size()) : 0;
+                return count > 0 ? TEnd::Done : TEnd::Cancelled;
             }
-            // One undo takes back the slices so far; the redo it leaves
-            // was never the user's.
-            if (document->availableUndoSteps() > undoSteps) {
-                FOwnEdit = true;
-                document->undo();
-                FOwnEdit = false;
+            if (document) // gone with the editor, or replaced and deleted: nothing to put back
+                TakeBack(document, old, hits, patternBytes, written, static_cast<int>(inserted.size()),
+                         undoOn && !FUndoLost && document->isUndoRedoEnabled() &&
+                             document->availableUndoSteps() > undoSteps);
+            if (here) {
+                QTextCursor restored(document);
+                restored.setPosition(anchor);
+                restored.setPosition(caret, QTextCursor::KeepAnchor);
+                FEdit->setTextCursor(restored);
             }
-            document->clearUndoRedoStacks(QTextDocument::RedoStack);
-            QTextCursor restored(document);
-            restored.setPosition(anchor);
-            restored.setPosition(caret, QTextCursor::KeepAnchor);
-            FEdit->setTextCursor(restored);
-            return TEnd::Cancelled;
+            return FOwner ? TEnd::Cancelled : TEnd::Gone;
         }
     }
+    QObject::disconnect(undoWatch);
     return TEnd::Done;
+}
+
+void TReplaceAllRun::TakeBack(QTextDocument* document, const std::string& old,
+                              const std::vector<int32_t>& hits, size_t patternBytes,
+                              const std::vector<int>& written, int insertedUnits, bool undoUsable) {
+    FOwnEdit = true;
+    if (undoUsable) {
+        // One undo takes back the slices so far; the redo it leaves was
+        // never the user's.
+        document->undo();
+        document->clearUndoRedoStacks(QTextDocument::RedoStack);
+    } else {
+        // From the first on, each put back brings the next to where it was
+        // in the old text.
+        QTextCursor cursor(document);
+        cursor.beginEditBlock();
+        for (size_t j = 0; j < written.size(); ++j) {
+            const std::u16string units =
+                EditorDecode(std::string_view(old).substr(static_cast<size_t>(hits[j]), patternBytes));
+            cursor.setPosition(written[j]);
+            cursor.setPosition(written[j] + insertedUnits, QTextCursor::KeepAnchor);
+            cursor.insertText(QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())));
+        }
+        cursor.endEditBlock();
+        // The stack was emptied during the run or started then: what it
+        // holds now is the run and its taking back.
+        if (document->isUndoRedoEnabled())
+            document->clearUndoRedoStacks();
+    }
+    FOwnEdit = false;
+}
+
+int32_t TReplaceAllRun::StillThere(const std::string& old, const std::string& result,
+                                   const std::vector<int32_t>& hits, size_t patternBytes, size_t written,
+                                   size_t replacementBytes) const {
+    // The text as the run left it: the new text up to the first occurrence
+    // not written, the old one from there.
+    const auto growth = static_cast<int64_t>(replacementBytes) - static_cast<int64_t>(patternBytes);
+    const auto at = [&](size_t j) { return static_cast<size_t>(hits[j] + static_cast<int64_t>(j) * growth); };
+    const std::string left = result.substr(0, at(written)) + old.substr(static_cast<size_t>(hits[written]));
+    const std::string& now = FBytes.Text();
+    const size_t shorter = std::min(left.size(), now.size());
+    const size_t same = static_cast<size_t>(
+        std::mismatch(left.begin(), left.begin() + static_cast<std::ptrdiff_t>(shorter), now.begin()).first -
+        left.begin());
+    const size_t sameEnd = static_cast<size_t>(
+        std::mismatch(left.rbegin(), left.rbegin() + static_cast<std::ptrdiff_t>(shorter - same),
+                      now.rbegin())
+            .first -
+        left.rbegin());
+    // An occurrence counts when it reads as left; an empty one when the
+    // byte past it (before it, at the end) does.
+    const size_t empty = replacementBytes == 0 ? 1 : 0;
+    int32_t still = 0;
+    for (size_t j = 0; j < written; ++j)
+        if (at(j) + replacementBytes + empty <= same || at(j) >= left.size() - sameEnd + empty)
+            ++still;
+    return still;
 }
 
 } // namespace sd

@@ -6,9 +6,11 @@
 // characters are never touched. While it takes less than LongAfterMs it
 // touches nothing but what ReplaceAllText touches; past that it returns to
 // the event loop between slices, with a window-modal progress dialog (unless
-// the owner shows progress itself) and the editor read-only. A cancel before
-// the end leaves the text and the undo stack as they were. Internal to the
-// library.
+// the owner shows progress itself) and the editor read-only. A run that does
+// not finish (a cancel, the binding or the editor deleted, a new document, the
+// window closed) puts back what it wrote: through undo where the undo stack
+// still holds its step, else occurrence by occurrence from the old bytes, so
+// that it holds with undo off too. Internal to the library.
 #pragma once
 
 #include <QElapsedTimer>
@@ -26,6 +28,7 @@ class QObject;
 class QPlainTextEdit;
 class QProgressDialog;
 class QTextDocument;
+class QWidget;
 
 namespace sd {
 
@@ -34,6 +37,8 @@ class TPlainTextBytes;
 
 class TReplaceAllRun {
 public:
+    // Gone: the owner is no more (what was written is taken back all the
+    // same while the document lives).
     enum class TEnd { Done, Cancelled, TooLarge, Gone };
 
     // owner: the object whose end ends the run at once (the binding); bytes
@@ -43,12 +48,15 @@ public:
     TReplaceAllRun(const TReplaceAllRun&) = delete;
     TReplaceAllRun& operator=(const TReplaceAllRun&) = delete;
 
-    // Replaces every occurrence; count gets their number when Done (those
-    // replaced before a change from outside ended it). After Gone, nothing
-    // of the owner may be touched.
+    // Replaces every occurrence; count gets their number when Done (after
+    // a change from outside, those of the run that the text still holds).
+    // After Gone, nothing of the owner may be touched.
     TEnd Run(const std::string& pattern, const std::string& replacement, bool matchCase, int32_t& count);
     // Stops a run at its next slice.
     void Cancel() { FCancelled = true; }
+    // Whether a run, of any owner, works on the document: another one
+    // would write under it.
+    static bool Holds(const QTextDocument* document);
 
     // With the dialog, or without it for an owner that shows Progress.
     bool ShowDialog = true;
@@ -68,6 +76,8 @@ public:
     static inline size_t WholeTextBytes = 10 * 1024 * 1024;
 
 private:
+    class TWatcher;
+
     // False when the run must stop: cancelled, changed from outside, or
     // the owner or the editor gone.
     bool Breathe(int percent);
@@ -79,14 +89,29 @@ private:
     // outside ends it Done, with count the occurrences replaced by then. The pattern and the
     // replacement are the editor's characters encoded, and an occurrence
     // begins on a character, so each one begins and ends on a character.
-    TEnd WriteInPlace(const std::string& old, const std::vector<int32_t>& hits, size_t patternBytes,
-                      const std::string& replacement, int32_t& count);
+    TEnd WriteInPlace(const std::string& old, const std::string& result, const std::vector<int32_t>& hits,
+                      size_t patternBytes, const std::string& replacement, int32_t& count);
+    // Puts the old text back at the first written occurrences, which begin
+    // at the old text's positions at (written[j]) and hold insertedUnits
+    // characters each; undo when its step is ours alone.
+    void TakeBack(QTextDocument* document, const std::string& old, const std::vector<int32_t>& hits,
+                  size_t patternBytes, const std::vector<int>& written, int insertedUnits, bool undoUsable);
+    // How many of the first written occurrences the text holds in their
+    // place after a change from outside: those in the stretches before and
+    // after it that read as the run left them.
+    int32_t StillThere(const std::string& old, const std::string& result, const std::vector<int32_t>& hits,
+                       size_t patternBytes, size_t written, size_t replacementBytes) const;
+    // The program's own setReadOnly during the run is what stays after it.
+    void ReadOnlyChanged();
+    void SetReadOnly(bool on);
 
     QPointer<QObject> FOwner;
     QPointer<QPlainTextEdit> FEdit;
     QPointer<QTextDocument> FDocument;
     TPlainTextBytes& FBytes;
+    QPointer<QWidget> FWindow;
     QPointer<QProgressDialog> FDialog;
+    std::unique_ptr<TWatcher> FWatcher;
     std::unique_ptr<TBusyCursor> FBusy;
     QMetaObject::Connection FWatch;
     QElapsedTimer FClock;
@@ -97,6 +122,9 @@ private:
     bool FOwnEdit = false;
     bool FOutsideChange = false;
     bool FWasReadOnly = false;
+    bool FOwnReadOnly = false;
+    bool FUndoLost = false;
+    bool FCloseSeen = false;
 };
 
 } // namespace sd

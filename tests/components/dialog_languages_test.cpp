@@ -72,6 +72,11 @@ constexpr TLanguageCase LanguageCases[] = {
     {"fr_FR", true, "Rechercher", "Remplacer", "Respecter la &casse"},
     {"es_MX", true, "Buscar", "Reemplazar", "&Coincidir mayúsculas y minúsculas"},
     {"zh_CN", true, "查找", "替换", "区分大小写(&C)"},
+    {"zh_SG", true, "查找", "替换", "区分大小写(&C)"},
+    // Traditional Chinese has no catalog: English, never the Simplified one.
+    {"zh_TW", true, "Find", "Replace", "Match &case"},
+    {"zh_HK", true, "Find", "Replace", "Match &case"},
+    {"zh-Hant", true, "Find", "Replace", "Match &case"},
     {"ko_KR", true, "찾기", "바꾸기", "대/소문자 구분(&C)"},
     // A language without a catalog reads English.
     {"pt_BR", true, "Find", "Replace", "Match &case"},
@@ -175,7 +180,8 @@ void ExpectCaptionsFit(const TDialogControls& c) {
             }
         }
         if (auto* label = qobject_cast<QLabel*>(w)) {
-            EXPECT_LE(TextWidth(*label, label->text()), label->contentsRect().width()) << label->text().toStdString();
+            EXPECT_LE(TextWidth(*label, label->text()), label->contentsRect().width())
+                << label->text().toStdString();
         }
         if (auto* check = qobject_cast<QCheckBox*>(w)) {
             EXPECT_LE(TextWidth(*check, check->text()), CaptionRoom(*check, QStyle::SE_CheckBoxContents))
@@ -187,7 +193,8 @@ void ExpectCaptionsFit(const TDialogControls& c) {
         }
         if (auto* group = qobject_cast<QGroupBox*>(w)) {
             for (QRadioButton* radio : group->findChildren<QRadioButton*>()) {
-                EXPECT_LE(TextWidth(*radio, radio->text()), CaptionRoom(*radio, QStyle::SE_RadioButtonContents))
+                EXPECT_LE(TextWidth(*radio, radio->text()),
+                          CaptionRoom(*radio, QStyle::SE_RadioButtonContents))
                     << radio->text().toStdString();
             }
         }

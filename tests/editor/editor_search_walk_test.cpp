@@ -10,6 +10,7 @@
 #include "editor/EditorCodec_p.h"
 #include "editor/EditorSearch.h"
 #include "editor/PlainTextBytes_p.h"
+#include "editor/ReplaceAllRun_p.h"
 #include "tests/components/DialogTestSupport.h"
 
 #include <QMainWindow>
@@ -24,6 +25,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 QT_BEGIN_NAMESPACE
@@ -334,6 +336,71 @@ protected:
         ASSERT_EQ(Search->matchCase(), Search->replaceDialog()->Division());
     }
 
+    // A replace-all made long by the run's knobs, during which the program
+    // turns undo on or off, undoes, sets the editor read-only or not, or
+    // cancels: the text and the count are the rules' or the text as it was.
+    void LongReplaceAll(const TBefore& before, const std::string& replacement) {
+        const int longAfterMs = std::exchange(TReplaceAllRun::LongAfterMs, 0);
+        const int sliceMs = std::exchange(TReplaceAllRun::SliceMs, 0);
+        const size_t wholeTextBytes = std::exchange(TReplaceAllRun::WholeTextBytes, 0);
+        Editor->document()->setUndoRedoEnabled(Random(3) != 0);
+        const int action = Random(5);
+        const bool on = Random(2) == 0;
+        bool acted = false;
+        bool tookBack = false; // the program's undo took the run back
+        const QMetaObject::Connection watch = QObject::connect(Search, &EditorSearch::progress, [&](int) {
+            if (std::exchange(acted, true))
+                return;
+            switch (action) {
+            case 0:
+                Editor->document()->setUndoRedoEnabled(on);
+                break;
+            case 1:
+                tookBack = Editor->document()->isUndoAvailable();
+                Editor->undo();
+                break;
+            case 2:
+                Editor->setReadOnly(on);
+                break;
+            case 3:
+                Search->cancelReplaceAll();
+                break;
+            default:
+                break;
+            }
+        });
+        int cancelled = 0;
+        const QMetaObject::Connection cancels =
+            QObject::connect(Search, &EditorSearch::replaceAllCancelled, [&] { ++cancelled; });
+        const int count = Search->replaceAll();
+        QObject::disconnect(watch);
+        QObject::disconnect(cancels);
+        TReplaceAllRun::LongAfterMs = longAfterMs;
+        TReplaceAllRun::SliceMs = sliceMs;
+        TReplaceAllRun::WholeTextBytes = wholeTextBytes;
+        if (!Editor)
+            return;
+        ASSERT_EQ(Editor->isReadOnly(), acted && action == 2 ? on : before.ReadOnly);
+        if (acted && action == 3) {
+            ASSERT_EQ(cancelled, 1);
+            ASSERT_EQ(Seen.Replaced, 0);
+            ASSERT_EQ(count, 0);
+            ASSERT_EQ(EditorText(*Editor), before.Text);
+            return;
+        }
+        if (acted && tookBack) {
+            // The text is as it was; a replacement that equals what it
+            // replaced still stands in it, and counts.
+            ASSERT_EQ(EditorText(*Editor), before.Text);
+            ASSERT_EQ(cancelled + Seen.Replaced, 1);
+            ASSERT_EQ(count, Seen.Replaced ? Seen.Count : 0);
+            ASSERT_TRUE(cancelled || count > 0);
+            return;
+        }
+        ASSERT_EQ(cancelled, 0);
+        CheckReplaceAll(before, count, replacement);
+    }
+
     void Step(int step);
 
     std::mt19937 Rng{static_cast<std::mt19937::result_type>(EnvInt("EDITOR_WALK_SEED", 1))};
@@ -349,7 +416,7 @@ void EditorSearchWalk::Step(int step) {
     Seen = TSignals();
     const TBefore before = Snapshot();
     const std::string replacement = AsReplacement(Search->replaceText());
-    const int op = Random(26);
+    const int op = Random(27);
     SCOPED_TRACE("step " + std::to_string(step) + " op " + std::to_string(op));
     if (Random(40) == 0)
         DeleteInSlot = true;
@@ -504,6 +571,9 @@ void EditorSearchWalk::Step(int step) {
         break;
     case 22:
         Editor->setReadOnly(Random(6) == 0);
+        break;
+    case 23:
+        LongReplaceAll(before, replacement);
         break;
     default: {
         // Keep the text short: what the walk finds is in the rules, not the size.

@@ -8,6 +8,7 @@
 #include "tests/components/DialogTestSupport.h"
 
 #include <QPainter>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -212,6 +214,44 @@ TEST_F(HighlightAllTest, TheDialogsCaseBoxAndANewFindTextMarkAgain) {
     Settle();
     EXPECT_EQ(Marks(), Expected(QStringLiteral("ABC"), true));
     ASSERT_FALSE(Marks().empty());
+}
+
+// A new document: the marks are its own at once, before the loop turns,
+// and none of the document before stays.
+void NewDocumentIsMarkedAtOnce(TShownEditor& editor, EditorSearch& search,
+                               const std::function<TRanges()>& marks,
+                               const std::function<TRanges()>& expected) {
+    search.setFindText(QStringLiteral("abc"));
+    search.setHighlightAll(true);
+    QApplication::processEvents();
+    ASSERT_FALSE(marks().empty());
+    auto* fresh = new QTextDocument(&editor);
+    fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += QString::fromUtf8("日本語 %1 ab abc\n").arg(i);
+    fresh->setPlainText(text);
+    editor.setDocument(fresh);
+    for (const QTextEdit::ExtraSelection& s : editor.extraSelections())
+        EXPECT_EQ(s.cursor.document(), fresh);
+    EXPECT_EQ(marks(), expected());
+    EXPECT_FALSE(marks().empty());
+    QApplication::processEvents();
+    EXPECT_EQ(marks(), expected());
+}
+
+TEST_F(HighlightAllTest, ANewDocumentIsMarkedAtOnce) {
+    SetLongText();
+    NewDocumentIsMarkedAtOnce(
+        *Editor, *Search, [this] { return Marks(); },
+        [this] { return Expected(QStringLiteral("abc"), false); });
+}
+
+TEST_F(HighlightAllUtf8Test, ANewDocumentIsMarkedAtOnce) {
+    SetLongText();
+    NewDocumentIsMarkedAtOnce(
+        *Editor, *Search, [this] { return Marks(); },
+        [this] { return Expected(QStringLiteral("abc"), false); });
 }
 
 // In a line of 20,000 characters what shows is searched, not the line.

@@ -10,14 +10,19 @@
 #include "tests/components/DialogTestSupport.h"
 
 #include <QMainWindow>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -48,10 +53,10 @@ const TReplaceCase Cases[] = {
 // Lines that the cases hit once or twice each, and some they leave alone;
 // in the middle, a line of 300 KB that none of them hits, the text between
 // two occurrences that the run reads a piece at a time.
-QString LongText() {
+QString LongText(int lines = 12000, bool longLine = true) {
     QString text;
-    for (int line = 0; line < 12000; ++line) {
-        if (line == 6000)
+    for (int line = 0; line < lines; ++line) {
+        if (longLine && line == lines / 2)
             text += QString::fromUtf8("ソ 日本 😀 abc ").repeated(300 * 1024 / 20) + QStringLiteral("\n");
         if (line % 7 == 3)
             text += QStringLiteral("%1 untouched line\n").arg(line);
@@ -59,6 +64,14 @@ QString LongText() {
             text += QString::fromUtf8("%1 café CAFÉ ソ\\ 😀 x\n").arg(line);
     }
     return text + QStringLiteral("end");
+}
+
+// The progress dialog on screen, if any.
+QProgressDialog* ShownProgressDialog() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
 }
 
 // Counts the paints of progress dialogs while it lives.
@@ -118,12 +131,7 @@ protected:
 
     void ClickReplaceAll() { ClickButton(Controls(*Search->replaceDialog()).ReplaceAllButton); }
 
-    static QProgressDialog* ShownProgress() {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible())
-                return dialog;
-        return nullptr;
-    }
+    static QProgressDialog* ShownProgress() { return ShownProgressDialog(); }
 
     TCodePageGuard Page;
     std::unique_ptr<QMainWindow> Window = std::make_unique<QMainWindow>();
@@ -283,6 +291,212 @@ TEST_P(ReplaceAllCancelTest, LeavesTheTextAndItsUndoStepsAsTheyWere) {
     Editor->undo();
     EXPECT_EQ(Editor->toPlainText(), Original);
     EXPECT_FALSE(Editor->document()->isUndoAvailable());
+}
+
+} // namespace
+
+namespace {
+
+// A window of its own whose editor shows a document of the program's, which
+// outlives the editor; the run is long from its first slice.
+struct TOwnDocumentWindow {
+    explicit TOwnDocumentWindow(const TReplaceCase& c, bool undo) : Page(c.page) {
+        Document->setDocumentLayout(new QPlainTextDocumentLayout(Document.get()));
+        Window->setCentralWidget(Editor);
+        Editor->setDocument(Document.get());
+        // Shorter: each case here runs several times, and a joined line
+        // costs its painting at every turn of the loop.
+        Editor->setPlainText(LongText(1500, false));
+        Document->setUndoRedoEnabled(undo);
+        // A step of the program's own before the run, when undo is on.
+        QTextCursor(Document.get()).insertText(QStringLiteral("Z"));
+        Before = Document->toPlainText();
+        UndoSteps = Document->availableUndoSteps();
+        Search = new EditorSearch(Editor);
+        Window->resize(500, 300);
+        Window->show();
+        QApplication::setActiveWindow(Window.get());
+        // Opening takes the word at the caret: the find text comes after.
+        Search->showReplaceDialog();
+        ActivateShownWindow(Controls(*Search->replaceDialog()).DialogForm);
+        Search->setFindText(QString::fromUtf8(c.findText));
+        Search->setReplaceText(QString::fromUtf8(c.replaceText));
+        Search->setMatchCase(c.matchCase);
+        TReplaceAllRun::LongAfterMs = 0;
+        TReplaceAllRun::SliceMs = 0;
+        TReplaceAllRun::WholeTextBytes = 0;
+    }
+    ~TOwnDocumentWindow() {
+        TReplaceAllRun::LongAfterMs = LongAfterMs;
+        TReplaceAllRun::SliceMs = SliceMs;
+        TReplaceAllRun::WholeTextBytes = WholeTextBytes;
+    }
+
+    // Once, when the run is that far into writing.
+    void At(int percent, std::function<void()> act) {
+        QObject::connect(Search, &EditorSearch::progress, Search,
+                         [this, percent, act = std::move(act)](int now) {
+                             if (now >= percent && !std::exchange(Acted, true))
+                                 act();
+                         });
+    }
+
+    // How often the replacement stands in the text: none of the cases'
+    // replacements is in it before.
+    int Replacements(const TReplaceCase& c) const {
+        return static_cast<int>(Document->toPlainText().count(QString::fromUtf8(c.replaceText)));
+    }
+
+    const int LongAfterMs = TReplaceAllRun::LongAfterMs;
+    const int SliceMs = TReplaceAllRun::SliceMs;
+    const size_t WholeTextBytes = TReplaceAllRun::WholeTextBytes;
+    TCodePageGuard Page;
+    std::unique_ptr<QTextDocument> Document = std::make_unique<QTextDocument>();
+    std::unique_ptr<QMainWindow> Window = std::make_unique<QMainWindow>();
+    QPointer<QPlainTextEdit> Editor = new QPlainTextEdit;
+    QPointer<EditorSearch> Search;
+    QString Before;
+    int UndoSteps = 0;
+    bool Acted = false;
+};
+
+class ReplaceAllEndTest : public ::testing::TestWithParam<TReplaceCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllEndTest, ::testing::ValuesIn(Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A run that does not finish, cancelled or ended from outside, leaves the
+// text exactly as it was, with undo on or off, and says so while the
+// binding is there to say it.
+TEST_P(ReplaceAllEndTest, AnUnfinishedRunLeavesTheTextAsItWas) {
+    struct TEnd {
+        const char* name;
+        bool bindingStays;
+        std::function<void(TOwnDocumentWindow&)> end;
+    };
+    const TEnd ends[] = {
+        {"Cancel button", true,
+         [](TOwnDocumentWindow&) {
+             QTest::mouseClick(ShownProgressDialog()->findChild<QPushButton*>(), Qt::LeftButton);
+         }},
+        {"the binding deleted", false, [](TOwnDocumentWindow& w) { delete w.Search.data(); }},
+        {"the editor deleted, its document kept", false,
+         [](TOwnDocumentWindow& w) { delete w.Editor.data(); }},
+        {"the window closed", true, [](TOwnDocumentWindow& w) { w.Window->close(); }},
+        {"a new document", true,
+         [](TOwnDocumentWindow& w) {
+             auto* other = new QTextDocument(w.Window.get());
+             other->setDocumentLayout(new QPlainTextDocumentLayout(other));
+             w.Editor->setDocument(other);
+         }},
+    };
+    for (const bool undo : {true, false}) {
+        for (const TEnd& e : ends) {
+            SCOPED_TRACE(std::string(e.name) + (undo ? ", undo on" : ", undo off"));
+            TOwnDocumentWindow w(GetParam(), undo);
+            w.At(60, [&] { e.end(w); });
+            QSignalSpy replaced(w.Search, &EditorSearch::replaced);
+            QSignalSpy cancelled(w.Search, &EditorSearch::replaceAllCancelled);
+            ClickButton(Controls(*w.Search->replaceDialog()).ReplaceAllButton);
+            QApplication::processEvents(); // the dialogs of a deleted binding go
+            ASSERT_TRUE(w.Acted);
+            EXPECT_EQ(w.Document->toPlainText(), w.Before);
+            EXPECT_EQ(w.Document->availableUndoSteps(), w.UndoSteps);
+            EXPECT_EQ(replaced.count(), 0);
+            EXPECT_EQ(cancelled.count(), e.bindingStays ? 1 : 0);
+            EXPECT_EQ(w.Search.isNull(), !e.bindingStays);
+            if (w.Editor) {
+                EXPECT_FALSE(w.Editor->isReadOnly());
+            }
+        }
+    }
+}
+
+// The program changes the text under the run: what is reported is what
+// the text holds of the run, or a cancel when it holds nothing of it.
+TEST_P(ReplaceAllEndTest, AChangeFromOutsideReportsWhatTheTextHolds) {
+    struct TChange {
+        const char* name;
+        std::function<void(TOwnDocumentWindow&)> change;
+    };
+    const TChange changes[] = {
+        // Undo works in a read-only editor: it takes the run's part back.
+        {"the program's undo", [](TOwnDocumentWindow& w) { w.Editor->undo(); }},
+        {"a new text", [](TOwnDocumentWindow& w) { w.Editor->setPlainText(QStringLiteral("new\ntext")); }},
+        {"a line inserted at the start",
+         [](TOwnDocumentWindow& w) { QTextCursor(w.Document.get()).insertText(QStringLiteral("first\n")); }},
+        {"a line appended", [](TOwnDocumentWindow& w) {
+             QTextCursor end(w.Document.get());
+             end.movePosition(QTextCursor::End);
+             end.insertText(QStringLiteral("\nlast"));
+         }}};
+    for (const TChange& c : changes) {
+        SCOPED_TRACE(c.name);
+        TOwnDocumentWindow w(GetParam(), true);
+        w.At(60, [&] { c.change(w); });
+        QSignalSpy replaced(w.Search, &EditorSearch::replaced);
+        QSignalSpy cancelled(w.Search, &EditorSearch::replaceAllCancelled);
+        const int count = w.Search->replaceAll();
+        ASSERT_TRUE(w.Acted);
+        const int inText = w.Replacements(GetParam());
+        EXPECT_EQ(count, inText);
+        if (inText == 0) {
+            EXPECT_EQ(cancelled.count(), 1);
+            EXPECT_EQ(replaced.count(), 0);
+        } else {
+            EXPECT_EQ(cancelled.count(), 0);
+            ASSERT_EQ(replaced.count(), 1);
+            EXPECT_EQ(replaced.value(0).value(0).toInt(), inText);
+        }
+        EXPECT_FALSE(w.Editor->isReadOnly());
+    }
+}
+
+// The program's own setReadOnly during the run is what stays after it.
+TEST_P(ReplaceAllEndTest, TheProgramsReadOnlyChoiceStays) {
+    for (const bool readOnly : {true, false}) {
+        TOwnDocumentWindow w(GetParam(), true);
+        w.At(60, [&] { w.Editor->setReadOnly(readOnly); });
+        QSignalSpy replaced(w.Search, &EditorSearch::replaced);
+        ClickButton(Controls(*w.Search->replaceDialog()).ReplaceAllButton);
+        ASSERT_TRUE(w.Acted);
+        EXPECT_EQ(replaced.count(), 1);
+        EXPECT_EQ(w.Editor->isReadOnly(), readOnly) << readOnly;
+    }
+}
+
+// While a run holds the document, another replace-all, of the same binding
+// or of another one on the editor, is refused, which no one takes for
+// "nothing found".
+TEST_P(ReplaceAllEndTest, AReplaceAllWhileOneRunsIsRefused) {
+    TOwnDocumentWindow w(GetParam(), true);
+    auto* other = new EditorSearch(w.Editor);
+    other->setFindText(QString::fromUtf8(GetParam().findText));
+    QSignalSpy otherReplaced(other, &EditorSearch::replaced);
+    QSignalSpy otherRefused(other, &EditorSearch::replaceAllRefused);
+    QSignalSpy refused(w.Search, &EditorSearch::replaceAllRefused);
+    int again = -1;
+    int byOther = -1;
+    w.At(60, [&] {
+        again = w.Search->replaceAll();
+        byOther = other->replaceAll();
+    });
+    // Once it is over, in a slot of its own signal too, the other binding works.
+    int inSlot = -1;
+    QObject::connect(w.Search, &EditorSearch::replaced, other, [&] { inSlot = other->replaceAll(); });
+    QSignalSpy replaced(w.Search, &EditorSearch::replaced);
+    const int count = w.Search->replaceAll();
+    ASSERT_TRUE(w.Acted);
+    EXPECT_EQ(again, 0);
+    EXPECT_EQ(byOther, 0);
+    EXPECT_EQ(refused.count(), 1);
+    ASSERT_EQ(replaced.count(), 1);
+    EXPECT_EQ(count, w.Replacements(GetParam()));
+    // The refused call sent no replaced; the one in the slot did, and was
+    // not refused.
+    EXPECT_EQ(inSlot, 0); // nothing left to replace
+    EXPECT_EQ(otherReplaced.count(), 1);
+    EXPECT_EQ(otherRefused.count(), 1);
 }
 
 } // namespace

@@ -8,9 +8,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +176,33 @@ TEST(WrapAndCount, CountLaterIsSupersededByAnEdit) {
     w.WaitForCount();
     QTest::qWait(20); // nothing else arrives
     EXPECT_EQ(w.Log, "found 1 4\ncounted 2 4\n");
+    TMatchCounter::AtOnceBytes = atOnce;
+}
+
+// A new document drops the count of the one before, waiting or running:
+// nothing of it arrives, not even once the new one is edited; the next
+// search counts the new text.
+TEST(WrapAndCount, ANewDocumentDropsTheCount) {
+    const size_t atOnce = std::exchange(TMatchCounter::AtOnceBytes, 0);
+    TWindow w(TCodePage::Cp932);
+    w.Editor->setPlainText(u"ab ab ab"_qs);
+    w.Editor->moveCursor(QTextCursor::Start);
+    w.Search->setFindText(u"ab"_qs);
+    w.Act({"F3"});
+    auto* fresh = new QTextDocument(w.Editor);
+    fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+    fresh->setPlainText(u"x ab"_qs);
+    w.Editor->setDocument(fresh);
+    // Past the count's delay and its work, and after an edit.
+    QTest::qWait(4 * TMatchCounter::DelayMs);
+    w.Act({"End", "type: ab"});
+    QTest::qWait(4 * TMatchCounter::DelayMs);
+    EXPECT_EQ(w.Log, "found 1 1\n");
+    EXPECT_EQ(w.Search->matchCount(), -1);
+    w.Log.clear();
+    w.Act({"Home", "F3"});
+    w.WaitForCount();
+    EXPECT_EQ(w.Log, "found 1 3\ncounted 1 2\n");
     TMatchCounter::AtOnceBytes = atOnce;
 }
 
