@@ -391,8 +391,8 @@ bool SaveLockedFileContent(const std::string& path,
             if (errno != ENOENT)
                 return false;
             const TSaveChoice choice = choose(TLockedFile{});
-            if (choice.Kind != TKind::Write)
-                return choice.Kind == TKind::Leave;
+            if (choice.Kind == TKind::Fail)
+                return false;
             const TCreated created = CreateFile(target, choice.Bytes);
             if (created == TCreated::SomethingThere)
                 continue; // another program's, to be locked and read
@@ -415,8 +415,8 @@ bool SaveLockedFileContent(const std::string& path,
         if (::fstat(file.Get(), &info) != 0)
             return false;
         const TSaveChoice choice = choose(TLockedFile{file.Get(), info});
-        if (choice.Kind != TKind::Write)
-            return choice.Kind == TKind::Leave;
+        if (choice.Kind == TKind::Fail)
+            return false;
         // The lock goes with the descriptor, after the new file has taken
         // the old one's place.
         return ReplaceFile(target, file.Get(), info, choice.Bytes);

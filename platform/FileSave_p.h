@@ -34,7 +34,7 @@ struct TLockedFile {
 
 // What a shared save does, chosen from the file as it is under the lock.
 struct TSaveChoice {
-    enum class TKind { Write, Leave, Fail };
+    enum class TKind { Write, Fail };
     TKind Kind = TKind::Fail;
     std::string Bytes; // the content to write
 };
@@ -46,9 +46,8 @@ struct TSaveChoice {
 // held (a save by rename puts a new file there), and the new file is renamed
 // over the old one before the lock goes. Where nothing is at the path the
 // file is created only if nothing appears meanwhile, else the lock is taken
-// on what appeared. Returns true when the chosen content was written or
-// there was nothing to write; false as SaveFileContent does, and when the
-// choice is to fail.
+// on what appeared. Returns true when the chosen content was written; false
+// as SaveFileContent does, and when the choice is to fail.
 bool SaveLockedFileContent(const std::string& path,
                            const std::function<TSaveChoice(const TLockedFile&)>& choose);
 

@@ -112,9 +112,8 @@ void TStrings::SaveToFile(const std::string& path) const {
 void TStrings::SaveSharedToFile(const std::string& path, const TLinesFile& loaded) const {
     using TKind = TSaveChoice::TKind;
     const auto choose = [&](const TLockedFile& file) -> TSaveChoice {
-        if (file.Fd < 0)
-            return {TKind::Write, JoinLines(FItems)};
-        if (loaded.Stamp && *loaded.Stamp == StampOf(file.Info))
+        // Nothing there, or the file as it was loaded: ours as it stands.
+        if (file.Fd < 0 || (loaded.Stamp && *loaded.Stamp == StampOf(file.Info)))
             return {TKind::Write, JoinLines(FItems)};
         // Another program has saved it since the load. What cannot be read
         // whole is not merged: written over, its rest would be lost.

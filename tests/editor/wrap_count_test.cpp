@@ -156,15 +156,20 @@ TEST(WrapAndCount, NothingAnywhereLeavesTheCaret) {
     }
 }
 
+// "ab ab ab", searched once down from the start with F3.
+void SearchAbFromTheStart(TWindow& w) {
+    w.Editor->setPlainText(u"ab ab ab"_qs);
+    w.Editor->moveCursor(QTextCursor::Start);
+    w.Search->setFindText(u"ab"_qs);
+    w.Act({"F3"});
+}
+
 // Counted later, as a large text is: the search reports first, an edit
 // drops the count that ran, and the next search counts the new text.
 TEST(WrapAndCount, CountLaterIsSupersededByAnEdit) {
     const size_t atOnce = std::exchange(TMatchCounter::AtOnceBytes, 0);
     TWindow w(TCodePage::Cp932);
-    w.Editor->setPlainText(u"ab ab ab"_qs);
-    w.Editor->moveCursor(QTextCursor::Start);
-    w.Search->setFindText(u"ab"_qs);
-    w.Act({"F3"});
+    SearchAbFromTheStart(w);
     EXPECT_EQ(w.Log, "found 1 1\n");
     EXPECT_EQ(w.Search->matchCount(), -1);
     w.Act({"End", "type: ab", "F3"});
@@ -185,10 +190,7 @@ TEST(WrapAndCount, CountLaterIsSupersededByAnEdit) {
 TEST(WrapAndCount, ANewDocumentDropsTheCount) {
     const size_t atOnce = std::exchange(TMatchCounter::AtOnceBytes, 0);
     TWindow w(TCodePage::Cp932);
-    w.Editor->setPlainText(u"ab ab ab"_qs);
-    w.Editor->moveCursor(QTextCursor::Start);
-    w.Search->setFindText(u"ab"_qs);
-    w.Act({"F3"});
+    SearchAbFromTheStart(w);
     auto* fresh = new QTextDocument(w.Editor);
     fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
     fresh->setPlainText(u"x ab"_qs);
