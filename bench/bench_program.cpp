@@ -95,6 +95,8 @@ constexpr double BytesPerMB = 1e6;
 constexpr uint32_t Seed = 932;
 constexpr int RunLength = 1000;
 constexpr int SpreadOccurrences = 10000;
+// As many of another mark, for the long replace-all.
+constexpr int ManyOccurrences = 100000;
 // A planted mark goes this fraction of the text from its end (or start).
 constexpr size_t PlantFraction = 64;
 // Every this many lines holds an occurrence for the run of searches.
@@ -108,6 +110,7 @@ const std::string AbsentMark = "#NONE#";
 const std::string RunMark = "&hit&";
 const std::string SpreadMark = "%x%";
 const std::string LineMark = "!";
+const std::string ManyMark = "*+*";
 
 struct TTextKind {
     std::string name;
@@ -159,6 +162,8 @@ std::string Generate(const TTextKind& kind, const TWords& vocabulary = Cp932Word
     std::string text;
     text.reserve(size + 256);
     size_t nextSpread = spreadEvery / 2;
+    const size_t manyEvery = size / ManyOccurrences;
+    size_t nextMany = manyEvery / 2;
     bool startPlanted = false, endPlanted = false;
     for (int line = 0; text.size() < size; ++line) {
         const unsigned words = 4 + random() % 12;
@@ -174,6 +179,10 @@ std::string Generate(const TTextKind& kind, const TWords& vocabulary = Cp932Word
         if (text.size() >= nextSpread) {
             text += SpreadMark;
             nextSpread += spreadEvery;
+        }
+        if (text.size() >= nextMany) {
+            text += ManyMark;
+            nextMany += manyEvery;
         }
         if (!startPlanted && text.size() >= size / PlantFraction)
             text += StartMark, startPlanted = true;
@@ -951,23 +960,48 @@ void RegisterLongReplaceAll(TTextBench& bench, const TReplaceCase& c, int32_t co
         if (replaced != count)
             state.SkipWithError("the binding replaced another number");
     });
-    // Today's one piece: the knobs that keep a run short.
-    const std::string bare = "ReplaceAll/binding in one piece/" + c.name + "/" + bench.kind.name;
+    // A program's own replace-all: one QTextCursor edit block over the same
+    // occurrences, found beforehand (untimed), the window frozen until it ends.
+    const std::string bare = "ReplaceAll/frozen edit block/" + c.name + "/" + bench.kind.name;
     Register(bare, IterationsFor(bench.kind, 4), [&bench, c, count](benchmark::State& state) {
         TBindingWindow& window = *Use(bench).binding;
-        const int longAfter = std::exchange(TReplaceAllRun::LongAfterMs, std::numeric_limits<int>::max());
-        const size_t whole =
-            std::exchange(TReplaceAllRun::WholeTextBytes, std::numeric_limits<size_t>::max());
-        const int replaced = TimeReplaceAll(state, window, bench, c);
-        TReplaceAllRun::LongAfterMs = longAfter;
-        TReplaceAllRun::WholeTextBytes = whole;
+        const QString pattern = Decode(c.pattern);
+        const QString replacement = Decode(c.replacement);
+        std::vector<int> positions;
+        int replaced = 0;
+        TimeWarm(
+            state,
+            [&] {
+                LoadForReplace(window, bench, c);
+                if (positions.empty()) {
+                    const QString plain = window.editor->document()->toPlainText();
+                    for (qsizetype at = plain.indexOf(pattern); at >= 0;
+                         at = plain.indexOf(pattern, at + pattern.size()))
+                        positions.push_back(static_cast<int>(at));
+                }
+            },
+            [&] {
+                QTextCursor cursor(window.editor->document());
+                cursor.beginEditBlock();
+                qsizetype shift = 0;
+                for (const int at : positions) {
+                    cursor.setPosition(static_cast<int>(at + shift));
+                    cursor.setPosition(static_cast<int>(at + shift + pattern.size()),
+                                       QTextCursor::KeepAnchor);
+                    cursor.insertText(replacement);
+                    shift += replacement.size() - pattern.size();
+                }
+                cursor.endEditBlock();
+                replaced = static_cast<int>(positions.size());
+                ReturnToEventLoop();
+            });
         bench.bindingReplaced = true;
         if (replaced != count)
-            state.SkipWithError("the binding replaced another number");
+            state.SkipWithError("the edit block replaced another number");
     });
     AddRow("binding, replace all, " + std::to_string(count) +
-               " occurrences, the window alive with progress (bare: the same call in one piece, the window "
-               "frozen)",
+               " occurrences, the window alive with progress (bare: a QTextCursor edit block over the same "
+               "occurrences, the window frozen)",
            bench, name, bare);
 }
 
@@ -1049,8 +1083,13 @@ void RegisterReplaceAll(TTextBench& bench) {
         AddRow("binding, replace all, " + std::to_string(count) +
                    " occurrences (bare: select all and insert, undoable)",
                bench, binding, undoable);
-        if (c.pattern == LineMark)
+        if (c.pattern == LineMark && !bench.kind.oneLine && bench.kind.megabytes >= 8)
             RegisterLongReplaceAll(bench, c, count);
+    }
+    if (!bench.kind.oneLine && bench.kind.megabytes >= 8) {
+        const TReplaceCase many{"10^5", ManyMark, "*++*"};
+        std::string expected = bench.text;
+        RegisterLongReplaceAll(bench, many, StrReplaceAll(expected, many.pattern, many.replacement, true));
     }
 }
 

@@ -196,6 +196,7 @@ struct TCp932Form {
         return n + AppendDecoded(out + n, bytes.substr(pieceStart), exact);
     }
 
+    // The surrogate whose stand-in begins at bytes[at], or 0.
     // As the codec encodes the units on its own: a surrogate pair is one '?'.
     static int32_t ColumnBytes(std::u16string_view units) {
         int32_t bytes = 0;
@@ -338,6 +339,23 @@ bool IsUtf8() {
     return SystemCodePage() == TCodePage::Utf8;
 }
 
+// Walks the characters as Decode divides them, without writing them.
+template <class Form> size_t UnitsOfBytes(std::string_view bytes) {
+    size_t units = 0;
+    for (size_t i = 0; i < bytes.size();) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        if (first < 0x80) {
+            i += first == CarriageReturn && i + 1 < bytes.size() && bytes[i + 1] == LineFeed ? 2 : 1;
+            ++units;
+            continue;
+        }
+        const TCharSize size = Form::CharOfBytes(bytes.substr(i));
+        units += static_cast<size_t>(size.Units);
+        i += static_cast<size_t>(size.Bytes);
+    }
+    return units;
+}
+
 } // namespace
 
 TCharSize TEditorCodec::CharAt(std::u16string_view line, size_t i) {
@@ -363,6 +381,25 @@ size_t TEditorCodec::Decode(std::string_view bytes, char16_t* out, bool* exact) 
     if (exact)
         *exact = allExact;
     return n;
+}
+
+bool TEditorCodec::JoinsAsIs(std::string_view left, std::string_view right) {
+    const bool utf8 = IsUtf8();
+    const size_t standIn = utf8 ? EditorUtf8StandInBytes : EditorStandInBytes;
+    if (left.size() < standIn)
+        return true;
+    // The unit or character of the stand-in there, or -1.
+    const auto standInAt = [utf8](std::string_view bytes, size_t at) {
+        return utf8 ? Utf8StandInAt(bytes, at) : StandInAt(bytes, at);
+    };
+    const int32_t last = standInAt(left, left.size() - standIn);
+    const int32_t first = standInAt(right, 0);
+    return !(last >= 0 && first >= 0 && IsHighSurrogate(static_cast<char32_t>(last)) &&
+             IsLowSurrogate(static_cast<char32_t>(first)));
+}
+
+size_t TEditorCodec::UnitsOf(std::string_view bytes) {
+    return IsUtf8() ? UnitsOfBytes<TUtf8Form>(bytes) : UnitsOfBytes<TCp932Form>(bytes);
 }
 
 int32_t TEditorCodec::ColumnBytes(std::u16string_view units) {

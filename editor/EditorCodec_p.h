@@ -57,6 +57,13 @@ struct TEditorCodec {
     static TCharSize CharOfBytes(std::string_view bytes);
     // As EditorDecode; exact when the units encode back to the bytes.
     static size_t Decode(std::string_view bytes, char16_t* out, bool* exact);
+    // How many units Decode would give, counted without decoding.
+    static size_t UnitsOf(std::string_view bytes);
+    // Whether the bytes of two texts put together are the bytes of their
+    // units put together: not so where a lone high surrogate meets a lone
+    // low one, which then make one character. Bytes that merely look like
+    // such stand-ins count as them.
+    static bool JoinsAsIs(std::string_view left, std::string_view right);
     // Bytes of a line's units as the system's code page itself holds them,
     // a character it cannot hold counting as the one byte of its '?': what
     // a column counts.

@@ -28,6 +28,10 @@ void TPlainTextBytes::SetText(const std::string& bytes) {
         FChangeRefused = true;
 }
 
+void TPlainTextBytes::Adopt(std::string bytes) {
+    FBytes.Adopt(TEditorText::EncodeDecoded({}, std::move(bytes), true));
+}
+
 int32_t TPlainTextBytes::SelStart() const {
     return FBytes.Selection().first;
 }

@@ -75,6 +75,12 @@ public:
     void BeginBusy(size_t bytes) override;
     void EndBusy() override;
 
+    // Edits made a piece at a time that the text does not follow, each
+    // through change; Adopt gives it the bytes that the widget then holds,
+    // as it would read them. Until then a read reads the widget afresh.
+    template <class Change> void EditUnfollowed(Change&& change) { FBytes.EditUnfollowed(change); }
+    void Adopt(std::string bytes);
+
     // Whether a character (or a CR LF pair) begins at the offset.
     bool IsCharacterStart(int32_t offset) const;
 

@@ -23,6 +23,9 @@ namespace {
 constexpr size_t StepBytes = 256 * 1024;
 // The most bytes between two occurrences read at once.
 constexpr size_t AdvanceBytes = 256 * 1024;
+// Steps of the writing (an occurrence, or AdvanceBytes read) between two
+// looks at the clock.
+constexpr unsigned ClockSteps = 32;
 
 // The first character bound at or after from, before end; end if none. A
 // byte below 0x40 is a character of its own in both code pages (never the
@@ -37,10 +40,31 @@ size_t BoundAfter(const std::string& text, size_t from, size_t end) {
 
 // The editor's characters that bytes starting and ending at character bounds
 // make; a CR LF is one.
-int Units(std::string_view bytes, std::u16string& scratch) {
-    if (scratch.size() < bytes.size())
-        scratch.resize(std::max(bytes.size(), 2 * scratch.size()));
-    return static_cast<int>(TEditorCodec::Decode(bytes, scratch.data(), nullptr));
+int Units(std::string_view bytes) {
+    return static_cast<int>(TEditorCodec::UnitsOf(bytes));
+}
+
+// Whether the old text with the occurrences at hits replaced makes bytes
+// that the document, so changed, encodes to: every place where two of its
+// pieces meet joins as is.
+bool NewBytesExact(const std::string& old, const std::vector<int32_t>& hits, size_t patternBytes,
+                   const std::string& replacement) {
+    std::string_view last; // the last piece with bytes
+    const auto joins = [&last](std::string_view piece) {
+        if (piece.empty())
+            return true;
+        const bool asIs = TEditorCodec::JoinsAsIs(last, piece);
+        last = piece;
+        return asIs;
+    };
+    size_t copied = 0;
+    for (const int32_t hit : hits) {
+        const auto at = static_cast<size_t>(hit);
+        if (!joins(std::string_view(old).substr(copied, at - copied)) || !joins(replacement))
+            return false;
+        copied = at + patternBytes;
+    }
+    return joins(std::string_view(old).substr(copied));
 }
 
 int Percent(size_t done, size_t all, int from, int to) {
@@ -195,6 +219,10 @@ TReplaceAllRun::TEnd TReplaceAllRun::Run(const std::string& pattern, const std::
         if (const TEnd end = WriteInPlace(old, result, steps.Hits(), pattern.size(), replacement, count);
             end != TEnd::Done)
             return end;
+        // All written, as the new bytes say unless a unit met one that it
+        // pairs with: then the text is read afresh when next read.
+        if (!FOutsideChange && NewBytesExact(old, steps.Hits(), pattern.size(), replacement))
+            FBytes.Adopt(std::move(result));
     }
     FBytes.SetSelStart(std::min(start, FBytes.TextLength()));
     FBytes.ScrollCaret();
@@ -221,7 +249,6 @@ TReplaceAllRun::TEnd TReplaceAllRun::WriteInPlace(const std::string& old, const 
     const std::u16string replacementUnits = EditorDecode(replacement);
     const QString inserted =
         QString::fromUtf16(replacementUnits.data(), static_cast<qsizetype>(replacementUnits.size()));
-    std::u16string scratch;
     QTextCursor cursor(document);
     std::vector<int> written; // where each occurrence written began in the old text
     written.reserve(hits.size());
@@ -229,35 +256,40 @@ TReplaceAllRun::TEnd TReplaceAllRun::WriteInPlace(const std::string& old, const 
     int position = 0;    // where offset is in the document as it was
     int64_t shift = 0;   // characters that the replacements so far added
     bool opened = false; // the edit block, to which each slice adds
+    unsigned stepsDone = 0;
     for (size_t i = 0; i < hits.size();) {
         FOwnEdit = true;
-        if (!opened)
-            cursor.beginEditBlock();
-        else
-            cursor.joinPreviousEditBlock();
-        opened = true;
         // A slice's occurrences go in one edit, which the document and its
-        // watchers take in at its end.
-        const qint64 sliceStart = FClock.elapsed();
-        do {
-            const auto hit = static_cast<size_t>(hits[i]);
-            // The text up to the next occurrence, read a piece at a time
-            // where it is long.
-            const size_t upTo =
-                hit - offset > AdvanceBytes ? BoundAfter(old, offset + AdvanceBytes, hit) : hit;
-            position += Units(std::string_view(old).substr(offset, upTo - offset), scratch);
-            offset = upTo;
-            if (offset < hit)
-                continue;
-            const int matched = Units(std::string_view(old).substr(hit, patternBytes), scratch);
-            cursor.setPosition(static_cast<int>(position + shift));
-            cursor.setPosition(static_cast<int>(position + shift + matched), QTextCursor::KeepAnchor);
-            cursor.insertText(inserted);
-            written.push_back(position);
-            shift += static_cast<int64_t>(inserted.size()) - matched;
-            ++i;
-        } while (i < hits.size() && FClock.elapsed() - sliceStart < SliceMs);
-        cursor.endEditBlock();
+        // watchers take in at its end; the binding's text takes the new
+        // bytes at the run's end instead.
+        FBytes.EditUnfollowed([&] {
+            if (!opened)
+                cursor.beginEditBlock();
+            else
+                cursor.joinPreviousEditBlock();
+            opened = true;
+            const qint64 sliceStart = FClock.elapsed();
+            do {
+                const auto hit = static_cast<size_t>(hits[i]);
+                // The text up to the next occurrence, read a piece at a time
+                // where it is long.
+                const size_t upTo =
+                    hit - offset > AdvanceBytes ? BoundAfter(old, offset + AdvanceBytes, hit) : hit;
+                position += Units(std::string_view(old).substr(offset, upTo - offset));
+                offset = upTo;
+                if (offset < hit)
+                    continue;
+                const int matched = Units(std::string_view(old).substr(hit, patternBytes));
+                cursor.setPosition(static_cast<int>(position + shift));
+                cursor.setPosition(static_cast<int>(position + shift + matched), QTextCursor::KeepAnchor);
+                cursor.insertText(inserted);
+                written.push_back(position);
+                shift += static_cast<int64_t>(inserted.size()) - matched;
+                ++i;
+            } while (i < hits.size() &&
+                     (++stepsDone % ClockSteps != 0 || FClock.elapsed() - sliceStart < SliceMs));
+            cursor.endEditBlock();
+        });
         FOwnEdit = false;
         if (i < hits.size() && !Breathe(Percent(i, hits.size(), 50, 100))) {
             QObject::disconnect(undoWatch);

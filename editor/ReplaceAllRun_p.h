@@ -70,10 +70,13 @@ public:
     static inline int SliceMs = 40;
     // A text of at most this many bytes whose new text is made before the
     // run turns long takes it in one piece, as ReplaceAllText gives it: that
-    // costs less than replacing each occurrence on its own (some 50 ms a
-    // megabyte when every line changes), so such a run still ends in about
-    // LongAfterMs. Tests set 0 to reach the slices.
-    static inline size_t WholeTextBytes = 10 * 1024 * 1024;
+    // costs less than replacing each occurrence on its own, but it cannot
+    // stop to let the window live. At some 50 ms of work a megabyte when
+    // every line changes, and twice the time on a busy machine, a megabyte
+    // keeps the window waiting well under LongAfterMs; a larger text is
+    // written in slices, which never keep it waiting past LongAfterMs and a
+    // slice. Tests set 0 to reach the slices.
+    static inline size_t WholeTextBytes = 1024 * 1024;
 
 private:
     class TWatcher;

@@ -29,9 +29,9 @@
 #include <cstring>
 #include <functional>
 #include <optional>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sd {
@@ -165,7 +165,8 @@ public:
             return 0;
         const QTextBlock block = Document()->findBlock(position);
         const int32_t lineStart = text.LineStart(block.blockNumber());
-        const auto units = static_cast<size_t>(std::clamp(position - block.position(), 0, block.length() - 1));
+        const auto units =
+            static_cast<size_t>(std::clamp(position - block.position(), 0, block.length() - 1));
         if (const TLongLine<Codec>* index = LongLineOf(block))
             return lineStart + TText::BytesOfUnits(index->Text(), units, index->BeforeUnits(units));
         return lineStart + TText::BytesOfUnits(View(block.text()), units);
@@ -198,7 +199,8 @@ public:
         if (!FApplyPosted) {
             FApplyPosted = true;
             QMetaObject::invokeMethod(
-                &FContext, [this] {
+                &FContext,
+                [this] {
                     FApplyPosted = false;
                     Apply();
                 },
@@ -276,9 +278,10 @@ public:
             for (size_t i = runs.size(); i-- > 0;) {
                 const auto& run = runs[i];
                 const std::string_view changed = text.substr(run.NewFrom, run.NewTo - run.NewFrom);
-                const TMark kept = mirror.Faithful()
-                                       ? TText::SameStart(old.substr(run.OldFrom, run.OldTo - run.OldFrom), changed)
-                                       : TMark{};
+                const TMark kept =
+                    mirror.Faithful()
+                        ? TText::SameStart(old.substr(run.OldFrom, run.OldTo - run.OldFrom), changed)
+                        : TMark{};
                 cursor.setPosition(LinePosition(run.FirstLine) + static_cast<int>(kept.Units));
                 cursor.setPosition(LinePosition(run.EndLine), QTextCursor::KeepAnchor);
                 cursor.removeSelectedText();
@@ -356,6 +359,20 @@ public:
     }
     void EndLoad(TEncoded encoded) {
         Document()->setUndoRedoEnabled(FLoadUndo);
+        Adopt(std::move(encoded));
+    }
+
+    // Edits that the caller makes a piece at a time, with the event loop
+    // running in between, and whose end it knows in bytes: the mirror does
+    // not follow them (which would encode each changed line once more), and
+    // a read in between reads the document afresh. Adopt then gives the
+    // mirror the document's text, which it holds exactly.
+    template <class Change> void EditUnfollowed(Change&& change) {
+        Edit(change);
+        FValid = false;
+    }
+    void Adopt(TEncoded encoded) {
+        Attach();
         FText.Assign(std::move(encoded));
         FValid = true;
         FTooLarge = false;
@@ -408,7 +425,8 @@ private:
         if (FPending)
             return {FPending->Anchor, FPending->Caret};
         const QTextCursor cursor = FEdit->textCursor();
-        if (FApplied && cursor.anchor() == FApplied->Anchor.Position && cursor.position() == FApplied->Caret.Position)
+        if (FApplied && cursor.anchor() == FApplied->Anchor.Position &&
+            cursor.position() == FApplied->Caret.Position)
             return {FApplied->Anchor, FApplied->Caret};
         const TPlace anchor = PlaceOf(OffsetOf(cursor.anchor()));
         const TPlace caret = cursor.hasSelection() ? PlaceOf(OffsetOf(cursor.position())) : anchor;

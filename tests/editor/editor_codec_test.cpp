@@ -71,6 +71,7 @@ TEST_P(EditorCodecTest, EncodesAndDecodesBackExactly) {
     bool exact = false;
     EXPECT_EQ(TEditorText::Decode(bytes, &exact), c.text);
     EXPECT_TRUE(exact);
+    EXPECT_EQ(TEditorCodec::UnitsOf(bytes), c.text.size());
 }
 
 const TCodecCase CodecCases[] = {
@@ -228,6 +229,8 @@ TEST(EditorCodec, RandomTextsComeBackWhole) {
             for (int i = 0; i < 12; ++i)
                 text += alphabet[pick(random)];
             ASSERT_EQ(EditorDecode(EditorEncode(text)), text) << "round " << round;
+            // Counted without decoding: a CR LF is one unit, a pair two.
+            ASSERT_EQ(TEditorCodec::UnitsOf(EditorEncode(text)), text.size()) << "round " << round;
             for (size_t start = 0; start <= text.size();) {
                 const size_t lf = std::min(text.find(u'\n', start), text.size());
                 const std::u16string_view line = std::u16string_view(text).substr(start, lf - start);
@@ -275,6 +278,7 @@ TEST(EditorCodec, Utf8BytesThatFormNoCharacterDecodeAsReplacementCharacters) {
         bool exact = !c.exact;
         EXPECT_EQ(TEditorText::Decode(c.bytes, &exact), c.units) << c.name;
         EXPECT_EQ(exact, c.exact) << c.name;
+        EXPECT_EQ(TEditorCodec::UnitsOf(c.bytes), c.units.size()) << c.name;
         // One unit for each character that CharOfBytes reads.
         if (c.bytes.find('\n') == std::string::npos) {
             size_t units = 0;

@@ -499,4 +499,86 @@ TEST_P(ReplaceAllEndTest, AReplaceAllWhileOneRunsIsRefused) {
     EXPECT_EQ(otherRefused.count(), 1);
 }
 
+// A text of some megabytes with an occurrence on every line: the run lets
+// the event loop turn once it has taken LongAfterMs of wall time, also when
+// its new text is ready before then (it is never written in one piece that
+// cannot stop).
+TEST(ReplaceAllRunWallTime, ALargeTextNeverKeepsTheWindowWaitingPastLongAfterMs) {
+    const TCodePageGuard page(TCodePage::Cp932);
+    QMainWindow window;
+    auto* editor = new QPlainTextEdit;
+    window.setCentralWidget(editor);
+    auto* search = new EditorSearch(editor);
+    window.resize(500, 300);
+    window.show();
+    QString text;
+    for (int line = 0; text.size() < 3 * 1024 * 1024; ++line)
+        text += QStringLiteral("%1 a line of plain words; ").arg(line);
+    editor->setPlainText(text.replace(QStringLiteral("; "), QStringLiteral(";\n")));
+    search->setFindText(QStringLiteral(";"));
+    search->setReplaceText(QStringLiteral("!"));
+    const int longAfterMs = std::exchange(TReplaceAllRun::LongAfterMs, 30);
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(0);
+    const int count = search->replaceAll();
+    timer.stop();
+    TReplaceAllRun::LongAfterMs = longAfterMs;
+    EXPECT_GT(count, 50000);
+    EXPECT_EQ(editor->toPlainText().count(u'!'), count);
+    EXPECT_GE(ticks, 1);
+}
+
+// After a run the binding searches the text that the document holds, also
+// where the run made the two halves of a surrogate pair meet, which are then
+// one character.
+TEST(ReplaceAllRunEnd, TheBindingSearchesTheTextTheRunLeft) {
+    const QString emoji = QString::fromUtf8("😀");
+    const QString high(emoji[0]);
+    const QString low(emoji[1]);
+    struct TCase {
+        const char* name;
+        TCodePage page;
+        QString line;
+        QString find;
+        QString replace;
+        // Searched for afterwards, from the start and from the end.
+        QString then;
+    } cases[] = {
+        {"pair made, code page 932", TCodePage::Cp932,
+         QStringLiteral("a") + high + QStringLiteral("-") + low + "b", QStringLiteral("-"), QString(), emoji},
+        {"pair made, UTF-8", TCodePage::Utf8, QStringLiteral("a") + high + QStringLiteral("-") + low + "b",
+         QStringLiteral("-"), QString(), emoji},
+        {"halves kept apart", TCodePage::Cp932, QStringLiteral("a") + high + QStringLiteral("-") + low + "b",
+         QStringLiteral("-"), QStringLiteral("="), low + QStringLiteral("b")},
+        {"lines joined", TCodePage::Cp932, QString::fromUtf8("検索 ソ\\ x"), QStringLiteral("x\n"),
+         QStringLiteral("; "), QString::fromUtf8("ソ\\ ; 検")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TOwnDocumentWindow w(TReplaceCase{c.name, c.page, "", "", true}, true);
+        QStringList lines;
+        for (int i = 0; i < 3000; ++i)
+            lines << c.line;
+        w.Editor->setPlainText(lines.join(u'\n'));
+        QString expected = w.Editor->toPlainText();
+        expected.replace(c.find, c.replace);
+        w.Search->setFindText(c.find);
+        w.Search->setReplaceText(c.replace);
+        ClickButton(Controls(*w.Search->replaceDialog()).ReplaceAllButton);
+        ASSERT_EQ(w.Editor->toPlainText(), expected);
+        w.Search->setFindText(c.then);
+        for (const bool down : {true, false}) {
+            QTextCursor from(w.Document.get());
+            from.movePosition(down ? QTextCursor::Start : QTextCursor::End);
+            w.Editor->setTextCursor(from);
+            ASSERT_TRUE(down ? w.Search->findNext() : w.Search->findPrevious());
+            const QTextCursor found = w.Editor->textCursor();
+            EXPECT_EQ(found.selectionStart(), down ? expected.indexOf(c.then) : expected.lastIndexOf(c.then));
+            EXPECT_EQ(found.selectedText(), c.then);
+        }
+    }
+}
+
 } // namespace
