@@ -87,18 +87,19 @@ void TDialogBinder::Restart() {
 }
 
 bool TDialogBinder::ReplaceAtSelection() {
-    const std::string replacement = Replacement();
-    const bool replaced = FDriver.ReplaceSelected(Pattern(), replacement, FReplace.Division());
+    const int32_t start = FEditor.SelStart();
+    const bool replaced = FDriver.ReplaceSelected(*ReplaceMatcher());
     if (Refused())
         return false;
-    // Going up, the search goes on from the start of the inserted text.
+    // Going up, the search goes on from the start of the inserted text,
+    // where the occurrence began.
     if (replaced && !FReplace.Direction())
-        FEditor.SetSelStart(FEditor.SelStart() - static_cast<int32_t>(replacement.size()));
+        FEditor.SetSelStart(start);
     return true;
 }
 
 std::optional<int32_t> TDialogBinder::ReplaceAll() {
-    const int32_t count = FDriver.ReplaceAllText(Pattern(), Replacement(), FReplace.Division());
+    const int32_t count = FDriver.ReplaceAllText(*ReplaceMatcher());
     if (Refused())
         return std::nullopt;
     return count;
@@ -127,6 +128,18 @@ bool TDialogBinder::Refused() const {
 
 std::string TDialogBinder::Pattern() const {
     return FRules.ReplaceSearchString ? FDriver.SearchString() : FReplace.FindText();
+}
+
+std::shared_ptr<const TMatcher> TDialogBinder::ReplaceMatcher() const {
+    return MakeMatcher(Pattern(), TSearchFlags().With(TSearchFlag::MatchCase, FReplace.Division()),
+                       Replacement());
+}
+
+std::shared_ptr<const TMatcher> TDialogBinder::MakeMatcher(const std::string& pattern, TSearchFlags flags,
+                                                           const std::string& replacement) {
+    if (MatcherKind)
+        return MatcherKind(pattern, flags, replacement);
+    return std::make_shared<TLiteralMatcher>(pattern, flags, replacement);
 }
 
 std::string TDialogBinder::Replacement() const {

@@ -10,10 +10,12 @@
 // library; not installed.
 #pragma once
 
+#include "editor/Matcher.h"
 #include "platform/Events.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -79,6 +81,16 @@ public:
     // What ReplaceAll looks for and puts in its place, in the editor's form.
     std::string Pattern() const;
     std::string Replacement() const;
+    // What the replacements look for and put in place: Pattern, the
+    // replace dialog's case option and Replacement.
+    std::shared_ptr<const TMatcher> ReplaceMatcher() const;
+    // A matcher of the kind that the searches use.
+    static std::shared_ptr<const TMatcher> MakeMatcher(const std::string& pattern, TSearchFlags flags,
+                                                       const std::string& replacement = {});
+    // The kind: the pattern's bytes unless a test sets another.
+    static inline std::function<std::shared_ptr<const TMatcher>(
+        const std::string& pattern, TSearchFlags flags, const std::string& replacement)>
+        MatcherKind;
 
     // ---- Hooks: what the owner adds, each optional.
 

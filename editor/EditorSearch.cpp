@@ -165,8 +165,7 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
     // What the dialogs' events do, by BindingRules.
     TDialogBinder Binder;
     // The marks of highlightAll.
-    TMatchHighlighter Highlighter{Editor, [this] { return Driver.SearchString(); },
-                                  [this] { return MatchCase(); }};
+    TMatchHighlighter Highlighter{Editor, [this] { return SearchMatcher(); }};
     // The one search state, which both dialogs show: the find text is the
     // driver's search string, the rest is here. A change in a dialog, by the
     // user or by the program through the dialog's own properties, is taken
@@ -263,6 +262,11 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
     }
 
     bool MatchCase() const { return State.MatchCase; }
+    // What the searches look for: the search string with the options.
+    std::shared_ptr<const TMatcher> SearchMatcher() const {
+        return TDialogBinder::MakeMatcher(Driver.SearchString(),
+                                          TSearchFlags().With(TSearchFlag::MatchCase, MatchCase()));
+    }
 
     // The replace field changed: typed, picked, left by Delete or Clear, or
     // set by the program's own SetReplaceText, which tells nothing else.
@@ -396,11 +400,11 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
         if (WrapAround)
             RunAgain();
         const int32_t from = Bytes.SelStart();
-        Driver.SearchText(down, MatchCase());
+        Driver.SearchText(down, *SearchMatcher());
         if (Result == TResult::NotFound && WrapAround) {
             Bytes.SetSelStart(down ? 0 : Bytes.TextLength());
             RunAgain();
-            Driver.SearchText(down, MatchCase());
+            Driver.SearchText(down, *SearchMatcher());
             Wrapped = Result == TResult::Found;
             if (!Wrapped)
                 Bytes.SetSelStart(from); // nothing anywhere: the caret stays
@@ -456,8 +460,8 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
     }
 
     void StartCount() {
-        CountNow = Counter.Start([this]() -> const std::string& { return Bytes.Text(); },
-                                 Driver.SearchString(), MatchCase(), Bytes.SelStart(),
+        CountNow = Counter.Start([this]() -> const std::string& { return Bytes.Text(); }, SearchMatcher(),
+                                 Bytes.SelStart(),
                                  [this](TMatchCount count) {
                                      Count = count;
                                      Q_EMIT Q->counted(count.Index, count.Total);
@@ -822,7 +826,7 @@ int EditorSearch::replaceAll() {
         run.ShowDialog = d->ShowProgress;
         run.Progress = [this](int percent) { Q_EMIT progress(percent); };
         d->ReplaceAllRunning = &run;
-        end = run.Run(d->Binder.Pattern(), d->Binder.Replacement(), d->Replace->Division(), count);
+        end = run.Run(*d->Binder.ReplaceMatcher(), count);
         if (self)
             d->ReplaceAllRunning = nullptr;
     }

@@ -8,16 +8,16 @@
 
 namespace sd {
 
-std::optional<TMatchCount> CountMatches(const std::string& text, const std::string& pattern, bool matchCase,
-                                        int32_t selected, const std::atomic<bool>& stop) {
+std::optional<TMatchCount> CountMatches(const std::string& text, const TMatcher& matcher, int32_t selected,
+                                        const std::atomic<bool>& stop) {
     TMatchCount count;
-    if (pattern.empty())
+    if (matcher.Empty())
         return count;
     if (stop.load(std::memory_order_relaxed))
         return std::nullopt;
-    const bool whole = ForEachOccurrence(text, pattern, matchCase, [&](size_t offset) {
+    const bool whole = ForEachOccurrence(text, matcher, [&](TMatch match) {
         ++count.Total;
-        if (static_cast<int32_t>(offset) == selected)
+        if (match.Offset == selected)
             count.Index = count.Total;
         return !stop.load(std::memory_order_relaxed);
     });
@@ -50,14 +50,14 @@ void TMatchCounter::Cancel() {
 }
 
 std::optional<TMatchCount> TMatchCounter::Start(std::function<const std::string&()> text,
-                                                const std::string& pattern, bool matchCase, int32_t selected,
+                                                std::shared_ptr<const TMatcher> matcher, int32_t selected,
                                                 std::function<void(TMatchCount)> done) {
     Cancel();
     if (Off)
         return std::nullopt;
     if (text().size() <= AtOnceBytes) {
         const std::atomic<bool> never{false};
-        return CountMatches(text(), pattern, matchCase, selected, never);
+        return CountMatches(text(), *matcher, selected, never);
     }
     auto job = std::make_shared<TJob>();
     job->Receiver = FReceiver.get();
@@ -69,25 +69,25 @@ std::optional<TMatchCount> TMatchCounter::Start(std::function<const std::string&
     }
     // The copy too waits until the searches pause.
     QObject::disconnect(FDelay.get(), &QTimer::timeout, nullptr, nullptr);
-    QObject::connect(
-        FDelay.get(), &QTimer::timeout, FReceiver.get(),
-        [job, text = std::move(text), pattern, matchCase, selected, done = std::move(done)] {
-            if (job->Stop)
-                return;
-            auto copy = std::make_shared<const std::string>(text());
-            std::thread([job, copy, pattern, matchCase, selected, done] {
-                const std::optional<TMatchCount> count = CountMatches(*copy, pattern, matchCase, selected, job->Stop);
-                const std::lock_guard lock(job->Mutex);
-                if (count && job->Receiver)
-                    QMetaObject::invokeMethod(
-                        job->Receiver,
-                        [job, done, count = *count] {
-                            if (!job->Stop)
-                                done(count);
-                        },
-                        Qt::QueuedConnection);
-            }).detach();
-        });
+    QObject::connect(FDelay.get(), &QTimer::timeout, FReceiver.get(),
+                     [job, text = std::move(text), matcher, selected, done = std::move(done)] {
+                         if (job->Stop)
+                             return;
+                         auto copy = std::make_shared<const std::string>(text());
+                         std::thread([job, copy, matcher, selected, done] {
+                             const std::optional<TMatchCount> count =
+                                 CountMatches(*copy, *matcher, selected, job->Stop);
+                             const std::lock_guard lock(job->Mutex);
+                             if (count && job->Receiver)
+                                 QMetaObject::invokeMethod(
+                                     job->Receiver,
+                                     [job, done, count = *count] {
+                                         if (!job->Stop)
+                                             done(count);
+                                     },
+                                     Qt::QueuedConnection);
+                         }).detach();
+                     });
     FDelay->start();
     return std::nullopt;
 }

@@ -7,6 +7,8 @@
 // counting as without.
 #pragma once
 
+#include "editor/Matcher.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -27,10 +29,10 @@ struct TMatchCount {
     int32_t Index = 0;
 };
 
-// Counts pattern's occurrences in text at character starts, overlapping
+// Counts the matches in text that the searches step through, overlapping
 // ones too, and ranks the one at selected; nothing once stop is set.
-std::optional<TMatchCount> CountMatches(const std::string& text, const std::string& pattern, bool matchCase,
-                                        int32_t selected, const std::atomic<bool>& stop);
+std::optional<TMatchCount> CountMatches(const std::string& text, const TMatcher& matcher, int32_t selected,
+                                        const std::atomic<bool>& stop);
 
 class TMatchCounter {
 public:
@@ -50,8 +52,10 @@ public:
     // Counts at once, or returns nothing and hands the count to done from
     // the event loop later, unless Cancel or another Start comes first.
     // text is read when the count begins, after the caller's event is over.
-    std::optional<TMatchCount> Start(std::function<const std::string&()> text, const std::string& pattern,
-                                     bool matchCase, int32_t selected, std::function<void(TMatchCount)> done);
+    // The matcher lives as long as the count needs it.
+    std::optional<TMatchCount> Start(std::function<const std::string&()> text,
+                                     std::shared_ptr<const TMatcher> matcher, int32_t selected,
+                                     std::function<void(TMatchCount)> done);
     // The count that runs, if any, is dropped.
     void Cancel();
 

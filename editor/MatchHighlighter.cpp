@@ -27,9 +27,9 @@ constexpr int MarkAlpha = 60;
 
 } // namespace
 
-TMatchHighlighter::TMatchHighlighter(QPlainTextEdit* editor, std::function<std::string()> pattern,
-                                     std::function<bool()> matchCase)
-    : FEditor(editor), FPattern(std::move(pattern)), FMatchCase(std::move(matchCase)) {
+TMatchHighlighter::TMatchHighlighter(QPlainTextEdit* editor,
+                                     std::function<std::shared_ptr<const TMatcher>()> matcher)
+    : FEditor(editor), FMatcher(std::move(matcher)) {
     // One update for whatever asked for one in this turn of the loop.
     FTimer.setSingleShot(true);
     FTimer.setInterval(0);
@@ -138,8 +138,8 @@ void TMatchHighlighter::Update() {
 
 std::vector<std::pair<int, int>> TMatchHighlighter::VisibleMatches() const {
     std::vector<std::pair<int, int>> ranges;
-    const std::string pattern = FPattern();
-    if (pattern.empty())
+    const std::shared_ptr<const TMatcher> matcher = FMatcher();
+    if (!matcher || matcher->Empty())
         return ranges;
     // From the block at the viewport's top-left corner to the one at its
     // bottom-right, and a few past them, for an occurrence with a line break
@@ -161,7 +161,9 @@ std::vector<std::pair<int, int>> TMatchHighlighter::VisibleMatches() const {
     const int bottom = std::min(area.bottom(), lastMiddle);
     const int shownStart = FEditor->cursorForPosition(QPoint(area.left(), top)).position();
     const int shownEnd = FEditor->cursorForPosition(QPoint(area.right(), bottom)).position();
-    const int slack = LineSlack + static_cast<int>(pattern.size());
+    // A match of no known bound may begin a line's slack away.
+    const int longest = matcher->LongestMatch();
+    const int slack = LineSlack + (longest >= 0 ? longest : LineSlack);
     QTextBlock first = FEditor->document()->findBlock(shownStart);
     QTextBlock last = FEditor->document()->findBlock(shownEnd);
     for (int i = 0; i < MarginBlocks && first.previous().isValid(); ++i)
@@ -177,18 +179,18 @@ std::vector<std::pair<int, int>> TMatchHighlighter::VisibleMatches() const {
     stretch.setPosition(end, QTextCursor::KeepAnchor);
     const QString units = stretch.selectedText().replace(QChar::ParagraphSeparator, u'\n');
     const std::string bytes = EditorEncode(View(units));
-    const bool matchCase = FMatchCase();
     int position = start; // the editor's position at bytes[decoded]
     size_t decoded = 0;
-    ForEachOccurrence(bytes, pattern, matchCase, [&](size_t offset) {
+    ForEachOccurrence(bytes, *matcher, [&](TMatch match) {
+        const auto offset = static_cast<size_t>(match.Offset);
         // Not between the two bytes of a line break.
         if (offset > 0 && bytes[offset] == '\n' && bytes[offset - 1] == '\r')
             return true;
-        position +=
-            static_cast<int>(EditorDecode(std::string_view(bytes).substr(decoded, offset - decoded)).size());
+        position += static_cast<int>(
+            TEditorCodec::UnitsOf(std::string_view(bytes).substr(decoded, offset - decoded)));
         decoded = offset;
-        const auto length =
-            static_cast<int>(EditorDecode(std::string_view(bytes).substr(offset, pattern.size())).size());
+        const auto length = static_cast<int>(
+            TEditorCodec::UnitsOf(std::string_view(bytes).substr(offset, static_cast<size_t>(match.Length))));
         // One mark for occurrences that overlap or touch: painted once, and
         // no darker where two meet.
         if (!ranges.empty() && position <= ranges.back().second)

@@ -12,6 +12,8 @@
 // The program's own extra selections are left alone.
 #pragma once
 
+#include "editor/Matcher.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -35,10 +37,9 @@ namespace sd {
 
 class TMatchHighlighter : public QObject {
 public:
-    // pattern gives the find text as bytes of the editor's encoding, matchCase
-    // the case option; both are read at each update.
-    TMatchHighlighter(QPlainTextEdit* editor, std::function<std::string()> pattern,
-                      std::function<bool()> matchCase);
+    // matcher gives what the search looks for in the editor's encoding, or
+    // null for nothing; read at each update.
+    TMatchHighlighter(QPlainTextEdit* editor, std::function<std::shared_ptr<const TMatcher>()> matcher);
     TMatchHighlighter(const TMatchHighlighter&) = delete;
     TMatchHighlighter& operator=(const TMatchHighlighter&) = delete;
 
@@ -76,8 +77,7 @@ private:
     std::vector<QRectF> MarkRects(const QRect& area);
 
     QPointer<QPlainTextEdit> FEditor;
-    std::function<std::string()> FPattern;
-    std::function<bool()> FMatchCase;
+    std::function<std::shared_ptr<const TMatcher>()> FMatcher;
     QPointer<QTextDocument> FDocument;
     QTimer FTimer;
     bool FEnabled = false;

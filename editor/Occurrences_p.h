@@ -1,32 +1,26 @@
-// The occurrences that the searches step through: a search goes on one byte
-// after the match it selected, so overlapping occurrences each count, and
-// one that begins inside a character is passed over as the search passes
-// it. Qt-free; internal to the binding (header only).
+// The matches that the searches step through: a search goes on one byte
+// after the start of the match it selected, so overlapping matches each
+// count, and one that begins inside a character is passed over as the
+// search passes it. Qt-free; internal to the binding (header only).
 #pragma once
 
-#include "codepage/CharacterStart_p.h"
-#include "text/DataList_p.h"
-#include "text/ToolBox.h"
+#include "editor/Matcher.h"
 
-#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace sd {
 
-// Calls visit(offset) with the 0-based offset of each occurrence of pattern
-// in text, in order, while it returns true; returns false when visit
-// stopped the walk.
-template <class Visit>
-bool ForEachOccurrence(const std::string& text, const std::string& pattern, bool matchCase, Visit visit) {
-    // The pairing by which the search tells a second byte, walked once.
-    TCharacterStarts<TStrByteKindRule> starts(text);
-    for (int32_t from = 1;;) { // 1-based, as the routines count
-        const int32_t hit = StrSearchFrom(pattern, text, from, matchCase);
-        if (hit == 0)
+// Calls visit(match) for each match of matcher in text, in order, while it
+// returns true; returns false when visit stopped the walk.
+template <class Visit> bool ForEachOccurrence(const std::string& text, const TMatcher& matcher, Visit visit) {
+    const auto walk = matcher.Walk(text);
+    for (int32_t from = 0;;) {
+        const TMatch match = walk->Next(from);
+        if (!match.Found())
             return true;
-        from = hit + 1;
-        const auto offset = static_cast<size_t>(hit - 1);
-        if (starts.IsStart(offset) && !visit(offset))
+        from = match.Offset + 1;
+        if (!visit(match))
             return false;
     }
 }

@@ -44,11 +44,16 @@ int Units(std::string_view bytes) {
     return static_cast<int>(TEditorCodec::UnitsOf(bytes));
 }
 
+// The bytes of a match in text.
+std::string_view Bytes(const std::string& text, TMatch match) {
+    return std::string_view(text).substr(static_cast<size_t>(match.Offset),
+                                         static_cast<size_t>(match.Length));
+}
+
 // Whether the old text with the occurrences at hits replaced makes bytes
 // that the document, so changed, encodes to: every place where two of its
 // pieces meet joins as is.
-bool NewBytesExact(const std::string& old, const std::vector<int32_t>& hits, size_t patternBytes,
-                   const std::string& replacement) {
+bool NewBytesExact(const std::string& old, const std::string& result, const std::vector<TReplaced>& hits) {
     std::string_view last; // the last piece with bytes
     const auto joins = [&last](std::string_view piece) {
         if (piece.empty())
@@ -58,11 +63,11 @@ bool NewBytesExact(const std::string& old, const std::vector<int32_t>& hits, siz
         return asIs;
     };
     size_t copied = 0;
-    for (const int32_t hit : hits) {
-        const auto at = static_cast<size_t>(hit);
-        if (!joins(std::string_view(old).substr(copied, at - copied)) || !joins(replacement))
+    for (const TReplaced& hit : hits) {
+        const auto at = static_cast<size_t>(hit.Old.Offset);
+        if (!joins(std::string_view(old).substr(copied, at - copied)) || !joins(Bytes(result, hit.New)))
             return false;
-        copied = at + patternBytes;
+        copied = static_cast<size_t>(hit.Old.End());
     }
     return joins(std::string_view(old).substr(copied));
 }
@@ -195,15 +200,14 @@ bool TReplaceAllRun::Breathe(int percent) {
     return FOwner && FEdit && FEdit->document() == FDocument && !FCancelled && !FOutsideChange && !closed;
 }
 
-TReplaceAllRun::TEnd TReplaceAllRun::Run(const std::string& pattern, const std::string& replacement,
-                                         bool matchCase, int32_t& count) {
+TReplaceAllRun::TEnd TReplaceAllRun::Run(const TMatcher& matcher, int32_t& count) {
     FClock.start();
     const int32_t start = FBytes.SelStart();
     // A copy: the mirror may be read afresh while the event loop runs.
     const std::string old = FBytes.Text();
     FBusy = std::make_unique<TBusyCursor>(old.size());
 
-    TReplaceAllSteps steps(old, pattern, replacement, matchCase);
+    TReplaceAllSteps steps(old, matcher);
     while (!steps.StepTo(steps.Passed() + StepBytes)) {
         if (!Breathe(Percent(steps.Passed(), old.size(), 0, 50)))
             return Stopped();
@@ -216,12 +220,11 @@ TReplaceAllRun::TEnd TReplaceAllRun::Run(const std::string& pattern, const std::
     if (count > 0 && !FLong && old.size() <= WholeTextBytes) {
         FBytes.SetText(result);
     } else if (count > 0) {
-        if (const TEnd end = WriteInPlace(old, result, steps.Hits(), pattern.size(), replacement, count);
-            end != TEnd::Done)
+        if (const TEnd end = WriteInPlace(old, result, steps.Hits(), count); end != TEnd::Done)
             return end;
         // All written, as the new bytes say unless a unit met one that it
         // pairs with: then the text is read afresh when next read.
-        if (!FOutsideChange && NewBytesExact(old, steps.Hits(), pattern.size(), replacement))
+        if (!FOutsideChange && NewBytesExact(old, result, steps.Hits()))
             FBytes.Adopt(std::move(result));
     }
     FBytes.SetSelStart(std::min(start, FBytes.TextLength()));
@@ -230,8 +233,7 @@ TReplaceAllRun::TEnd TReplaceAllRun::Run(const std::string& pattern, const std::
 }
 
 TReplaceAllRun::TEnd TReplaceAllRun::WriteInPlace(const std::string& old, const std::string& result,
-                                                  const std::vector<int32_t>& hits, size_t patternBytes,
-                                                  const std::string& replacement, int32_t& count) {
+                                                  const std::vector<TReplaced>& hits, int32_t& count) {
     QTextDocument* document = FDocument;
     // Undo can take the run back only while its one step sits on the stack
     // just above the steps there were; a program that turns undo off, or
@@ -246,9 +248,10 @@ TReplaceAllRun::TEnd TReplaceAllRun::WriteInPlace(const std::string& old, const 
         });
     const int anchor = FEdit->textCursor().anchor();
     const int caret = FEdit->textCursor().position();
-    const std::u16string replacementUnits = EditorDecode(replacement);
-    const QString inserted =
-        QString::fromUtf16(replacementUnits.data(), static_cast<qsizetype>(replacementUnits.size()));
+    // What replaces the last occurrence, decoded: the next one is most
+    // often replaced by the same bytes.
+    std::string_view insertedBytes;
+    QString inserted;
     QTextCursor cursor(document);
     std::vector<int> written; // where each occurrence written began in the old text
     written.reserve(hits.size());
@@ -270,7 +273,7 @@ TReplaceAllRun::TEnd TReplaceAllRun::WriteInPlace(const std::string& old, const 
             opened = true;
             const qint64 sliceStart = FClock.elapsed();
             do {
-                const auto hit = static_cast<size_t>(hits[i]);
+                const auto hit = static_cast<size_t>(hits[i].Old.Offset);
                 // The text up to the next occurrence, read a piece at a time
                 // where it is long.
                 const size_t upTo =
@@ -279,7 +282,13 @@ TReplaceAllRun::TEnd TReplaceAllRun::WriteInPlace(const std::string& old, const 
                 offset = upTo;
                 if (offset < hit)
                     continue;
-                const int matched = Units(std::string_view(old).substr(hit, patternBytes));
+                const int matched = Units(Bytes(old, hits[i].Old));
+                if (const std::string_view bytes = Bytes(result, hits[i].New);
+                    bytes != insertedBytes || i == 0) {
+                    const std::u16string units = EditorDecode(bytes);
+                    inserted = QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
+                    insertedBytes = bytes;
+                }
                 cursor.setPosition(static_cast<int>(position + shift));
                 cursor.setPosition(static_cast<int>(position + shift + matched), QTextCursor::KeepAnchor);
                 cursor.insertText(inserted);
@@ -299,11 +308,11 @@ TReplaceAllRun::TEnd TReplaceAllRun::WriteInPlace(const std::string& old, const 
             if (FOutsideChange) {
                 if (!FOwner)
                     return TEnd::Gone;
-                count = here ? StillThere(old, result, hits, patternBytes, i, replacement.size()) : 0;
+                count = here ? StillThere(old, result, hits, i) : 0;
                 return count > 0 ? TEnd::Done : TEnd::Cancelled;
             }
             if (document) // gone with the editor, or replaced and deleted: nothing to put back
-                TakeBack(document, old, hits, patternBytes, written, static_cast<int>(inserted.size()),
+                TakeBack(document, old, result, hits, written,
                          undoOn && !FUndoLost && document->isUndoRedoEnabled() &&
                              document->availableUndoSteps() > undoSteps);
             if (here) {
@@ -319,9 +328,9 @@ TReplaceAllRun::TEnd TReplaceAllRun::WriteInPlace(const std::string& old, const 
     return TEnd::Done;
 }
 
-void TReplaceAllRun::TakeBack(QTextDocument* document, const std::string& old,
-                              const std::vector<int32_t>& hits, size_t patternBytes,
-                              const std::vector<int>& written, int insertedUnits, bool undoUsable) {
+void TReplaceAllRun::TakeBack(QTextDocument* document, const std::string& old, const std::string& result,
+                              const std::vector<TReplaced>& hits, const std::vector<int>& written,
+                              bool undoUsable) {
     FOwnEdit = true;
     if (undoUsable) {
         // One undo takes back the slices so far; the redo it leaves was
@@ -334,10 +343,9 @@ void TReplaceAllRun::TakeBack(QTextDocument* document, const std::string& old,
         QTextCursor cursor(document);
         cursor.beginEditBlock();
         for (size_t j = 0; j < written.size(); ++j) {
-            const std::u16string units =
-                EditorDecode(std::string_view(old).substr(static_cast<size_t>(hits[j]), patternBytes));
+            const std::u16string units = EditorDecode(Bytes(old, hits[j].Old));
             cursor.setPosition(written[j]);
-            cursor.setPosition(written[j] + insertedUnits, QTextCursor::KeepAnchor);
+            cursor.setPosition(written[j] + Units(Bytes(result, hits[j].New)), QTextCursor::KeepAnchor);
             cursor.insertText(QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())));
         }
         cursor.endEditBlock();
@@ -350,13 +358,11 @@ void TReplaceAllRun::TakeBack(QTextDocument* document, const std::string& old,
 }
 
 int32_t TReplaceAllRun::StillThere(const std::string& old, const std::string& result,
-                                   const std::vector<int32_t>& hits, size_t patternBytes, size_t written,
-                                   size_t replacementBytes) const {
+                                   const std::vector<TReplaced>& hits, size_t written) const {
     // The text as the run left it: the new text up to the first occurrence
     // not written, the old one from there.
-    const auto growth = static_cast<int64_t>(replacementBytes) - static_cast<int64_t>(patternBytes);
-    const auto at = [&](size_t j) { return static_cast<size_t>(hits[j] + static_cast<int64_t>(j) * growth); };
-    const std::string left = result.substr(0, at(written)) + old.substr(static_cast<size_t>(hits[written]));
+    const std::string left = result.substr(0, static_cast<size_t>(hits[written].New.Offset)) +
+                             old.substr(static_cast<size_t>(hits[written].Old.Offset));
     const std::string& now = FBytes.Text();
     const size_t shorter = std::min(left.size(), now.size());
     const size_t same = static_cast<size_t>(
@@ -369,11 +375,14 @@ int32_t TReplaceAllRun::StillThere(const std::string& old, const std::string& re
         left.rbegin());
     // An occurrence counts when it reads as left; an empty one when the
     // byte past it (before it, at the end) does.
-    const size_t empty = replacementBytes == 0 ? 1 : 0;
     int32_t still = 0;
-    for (size_t j = 0; j < written; ++j)
-        if (at(j) + replacementBytes + empty <= same || at(j) >= left.size() - sameEnd + empty)
+    for (size_t j = 0; j < written; ++j) {
+        const auto at = static_cast<size_t>(hits[j].New.Offset);
+        const size_t length = static_cast<size_t>(hits[j].New.Length);
+        const size_t empty = length == 0 ? 1 : 0;
+        if (at + length + empty <= same || at >= left.size() - sameEnd + empty)
             ++still;
+    }
     return still;
 }
 

@@ -13,6 +13,8 @@
 // that it holds with undo off too. Internal to the library.
 #pragma once
 
+#include "editor/SearchDriver.h"
+
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QPointer>
@@ -51,7 +53,7 @@ public:
     // Replaces every occurrence; count gets their number when Done (after
     // a change from outside, those of the run that the text still holds).
     // After Gone, nothing of the owner may be touched.
-    TEnd Run(const std::string& pattern, const std::string& replacement, bool matchCase, int32_t& count);
+    TEnd Run(const TMatcher& matcher, int32_t& count);
     // Stops a run at its next slice.
     void Cancel() { FCancelled = true; }
     // Whether a run, of any owner, works on the document: another one
@@ -86,24 +88,23 @@ private:
     bool Breathe(int percent);
     void BecomeLong();
     TEnd Stopped() const;
-    // Replaces the occurrences at hits, each of patternBytes of old, one by
-    // one in the document, in slices; every other character stays as it
-    // is. Unless Done, the document is as it was. A change of the text from
-    // outside ends it Done, with count the occurrences replaced by then. The pattern and the
-    // replacement are the editor's characters encoded, and an occurrence
-    // begins on a character, so each one begins and ends on a character.
-    TEnd WriteInPlace(const std::string& old, const std::string& result, const std::vector<int32_t>& hits,
-                      size_t patternBytes, const std::string& replacement, int32_t& count);
+    // Replaces the occurrences at hits one by one in the document, in
+    // slices; every other character stays as it is. Unless Done, the
+    // document is as it was. A change of the text from outside ends it Done,
+    // with count the occurrences replaced by then. Each occurrence, in old
+    // as in result, begins and ends on a character.
+    TEnd WriteInPlace(const std::string& old, const std::string& result, const std::vector<TReplaced>& hits,
+                      int32_t& count);
     // Puts the old text back at the first written occurrences, which begin
-    // at the old text's positions at (written[j]) and hold insertedUnits
-    // characters each; undo when its step is ours alone.
-    void TakeBack(QTextDocument* document, const std::string& old, const std::vector<int32_t>& hits,
-                  size_t patternBytes, const std::vector<int>& written, int insertedUnits, bool undoUsable);
+    // at the old text's positions at (written[j]); undo when its step is
+    // ours alone.
+    void TakeBack(QTextDocument* document, const std::string& old, const std::string& result,
+                  const std::vector<TReplaced>& hits, const std::vector<int>& written, bool undoUsable);
     // How many of the first written occurrences the text holds in their
     // place after a change from outside: those in the stretches before and
     // after it that read as the run left them.
-    int32_t StillThere(const std::string& old, const std::string& result, const std::vector<int32_t>& hits,
-                       size_t patternBytes, size_t written, size_t replacementBytes) const;
+    int32_t StillThere(const std::string& old, const std::string& result, const std::vector<TReplaced>& hits,
+                       size_t written) const;
     // The program's own setReadOnly during the run is what stays after it.
     void ReadOnlyChanged();
     void SetReadOnly(bool on);

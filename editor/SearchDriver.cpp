@@ -2,7 +2,6 @@
 
 #include "codepage/CodePage.h"
 #include "text/DataList.h"
-#include "text/DataList_p.h"
 #include "text/ToolBox.h"
 
 #include <algorithm>
@@ -27,10 +26,6 @@ constexpr bool IsFindTextDelimiter(unsigned char b) {
            (b >= 0x5B && b <= 0x5E) || (b >= 0x7B && b <= 0x7D);
 }
 
-int32_t Length(const std::string& s) {
-    return static_cast<int32_t>(s.size());
-}
-
 // Shows the editor busy for the lifetime of the guard.
 class TBusyGuard {
 public:
@@ -46,64 +41,55 @@ private:
 } // namespace
 
 struct TReplaceAllSteps::TState {
-    TState(const std::string& text, std::string pattern, std::string replacement, bool matchCase)
-        : Text(text), Pattern(std::move(pattern)), Replacement(std::move(replacement)), MatchCase(matchCase),
-          Starts(text) {}
+    TState(const std::string& text, const TMatcher& matcher)
+        : Text(text), Matcher(matcher), Walk(matcher.Walk(text)) {}
 
     const std::string& Text;
-    const std::string Pattern;
-    const std::string Replacement;
-    const bool MatchCase;
-    // Hits are passed over by the pairing by which StrByteKind tells a
-    // second byte, walked once through the text.
-    TCharacterStarts<TStrByteKindRule> Starts;
+    const TMatcher& Matcher;
+    std::unique_ptr<TMatchWalk> Walk;
     std::string Result;
-    std::vector<int32_t> Hits;
-    size_t Copied = 0;    // bytes of text already in Result or replaced
-    int32_t From = 1;     // position where the next search begins
-    int32_t NextHit = -1; // a hit found past the last step's end; -1: none kept
+    std::vector<TReplaced> Hits;
+    size_t Copied = 0; // bytes of text already in Result or replaced
+    int32_t From = 0;  // offset where the next search begins
+    TMatch Kept;       // a match found past the last step's end
     size_t Passed = 0;
     bool Done = false;
 };
 
-TReplaceAllSteps::TReplaceAllSteps(const std::string& text, std::string pattern, std::string replacement,
-                                   bool MatchCase)
-    : F(std::make_unique<TState>(text, std::move(pattern), std::move(replacement), MatchCase)) {}
+TReplaceAllSteps::TReplaceAllSteps(const std::string& text, const TMatcher& matcher)
+    : F(std::make_unique<TState>(text, matcher)) {}
 
 TReplaceAllSteps::~TReplaceAllSteps() = default;
 
 bool TReplaceAllSteps::StepTo(size_t until) {
     TState& s = *F;
     while (!s.Done) {
-        // Each search goes on from the last hit: the text is read once.
-        const int32_t hit =
-            s.NextHit >= 0 ? s.NextHit : StrSearchFrom(s.Pattern, s.Text, s.From, s.MatchCase);
-        s.NextHit = -1;
-        if (hit == 0) {
+        // Each search goes on from the last match: the text is read once.
+        const TMatch match = s.Kept.Found() ? s.Kept : s.Walk->Next(s.From);
+        s.Kept = {};
+        if (!match.Found()) {
             if (!s.Hits.empty())
                 s.Result.append(s.Text, s.Copied);
             s.Passed = s.Text.size();
             s.Done = true;
             break;
         }
-        const auto offset = static_cast<size_t>(hit - 1);
+        const auto offset = static_cast<size_t>(match.Offset);
         if (offset >= until) {
-            s.NextHit = hit;
+            s.Kept = match;
             s.Passed = std::max(s.Passed, until);
             return false;
         }
         s.Passed = offset;
-        if (!s.Starts.IsStart(offset)) {
-            s.From = hit + 1;
-            continue;
-        }
         if (s.Hits.empty())
             s.Result.reserve(s.Text.size());
         s.Result.append(s.Text, s.Copied, offset - s.Copied);
-        s.Result.append(s.Replacement);
-        s.Copied = offset + s.Pattern.size();
-        s.From = static_cast<int32_t>(s.Copied) + 1;
-        s.Hits.push_back(static_cast<int32_t>(offset));
+        const auto newOffset = static_cast<int32_t>(s.Result.size());
+        s.Matcher.AppendReplacement(s.Result, s.Text, match);
+        s.Hits.push_back({match, {newOffset, static_cast<int32_t>(s.Result.size()) - newOffset}});
+        s.Copied = static_cast<size_t>(match.End());
+        // Never overlapping; an empty match lets the next begin one byte on.
+        s.From = std::max(match.End(), match.Offset + 1);
     }
     return true;
 }
@@ -116,7 +102,7 @@ int32_t TReplaceAllSteps::Count() const {
     return static_cast<int32_t>(F->Hits.size());
 }
 
-const std::vector<int32_t>& TReplaceAllSteps::Hits() const {
+const std::vector<TReplaced>& TReplaceAllSteps::Hits() const {
     return F->Hits;
 }
 
@@ -126,15 +112,18 @@ std::string& TReplaceAllSteps::Result() {
 
 namespace {
 
-// The text with the occurrences replaced goes to result, which is left as
-// it is when there is none; returns their number.
-int32_t ReplaceAtCharacterStartsInto(std::string& result, const std::string& text, const std::string& pattern,
-                                     const std::string& replacement, bool MatchCase) {
-    TReplaceAllSteps steps(text, pattern, replacement, MatchCase);
+// The text with the matches replaced goes to result, which is left as it is
+// when there is none; returns their number.
+int32_t ReplaceAllInto(std::string& result, const std::string& text, const TMatcher& matcher) {
+    TReplaceAllSteps steps(text, matcher);
     steps.StepTo(text.size());
     if (steps.Count() > 0)
         result = std::move(steps.Result());
     return steps.Count();
+}
+
+TSearchFlags FlagsOf(bool matchCase) {
+    return TSearchFlags().With(TSearchFlag::MatchCase, matchCase);
 }
 
 } // namespace
@@ -142,7 +131,8 @@ int32_t ReplaceAtCharacterStartsInto(std::string& result, const std::string& tex
 int32_t ReplaceAllAtCharacterStarts(std::string& text, const std::string& pattern,
                                     const std::string& replacement, bool MatchCase) {
     std::string result;
-    const int32_t count = ReplaceAtCharacterStartsInto(result, text, pattern, replacement, MatchCase);
+    const int32_t count =
+        ReplaceAllInto(result, text, TLiteralMatcher(pattern, FlagsOf(MatchCase), replacement));
     if (count > 0)
         text = std::move(result);
     return count;
@@ -151,41 +141,28 @@ int32_t ReplaceAllAtCharacterStarts(std::string& text, const std::string& patter
 TSearchDriver::TSearchDriver(TSearchEditor& editor) : FEditor(editor) {}
 
 void TSearchDriver::SearchText(bool Direction, bool MatchCase) {
+    SearchText(Direction, TLiteralMatcher(FSearchString, FlagsOf(MatchCase)));
+}
+
+void TSearchDriver::SearchText(bool Direction, const TMatcher& matcher) {
     DoSearchStart();
-    if (FSearchString.empty())
+    if (FSearchString.empty() || matcher.Empty())
         return;
     // A search that found nothing is not run again the same way.
     if (FFoundPos == -1 && FLastDirection == Direction)
         return;
     FLastDirection = Direction;
     int32_t p = FEditor.SelStart();
-    if (Direction) {
-        // With a match selected, go on one byte after its start, so that
-        // overlapping occurrences are found one after another.
-        if (FEditor.SelLength() != 0)
-            ++p;
-        for (;;) {
-            FFoundPos = StrSearchFrom(FSearchString, FEditor.Text(), p + 1, MatchCase) - 1;
-            // A hit on the second byte of a double-byte character is no match.
-            if (FFoundPos == -1 || StrByteKind(FEditor.Text(), FFoundPos + 1) != TrailByte)
-                break;
-            p = FFoundPos + 1;
-        }
-    } else {
-        if (FEditor.SelLength() != 0)
-            --p;
-        // The last place an occurrence can begin; below 0 nothing fits.
-        p = std::min(p, FEditor.TextLength() - Length(FSearchString));
-        for (;;) {
-            FFoundPos = StrSearchBackFrom(FSearchString, FEditor.Text(), p + 1, MatchCase) - 1;
-            if (FFoundPos == -1 || StrByteKind(FEditor.Text(), FFoundPos + 1) != TrailByte)
-                break;
-            p = FFoundPos - 1;
-        }
-    }
-    if (FFoundPos != -1) {
-        FEditor.SetSelStart(FFoundPos);
-        FEditor.SetSelLength(Length(FSearchString));
+    // With a match selected, go on one byte after its start (down) or
+    // before it (up), so that overlapping occurrences are found one after
+    // another.
+    if (FEditor.SelLength() != 0)
+        p += Direction ? 1 : -1;
+    const TMatch match = Direction ? matcher.Next(FEditor.Text(), p) : matcher.Previous(FEditor.Text(), p);
+    FFoundPos = match.Offset;
+    if (match.Found()) {
+        FEditor.SetSelStart(match.Offset);
+        FEditor.SetSelLength(match.Length);
         FEditor.ScrollCaret();
     } else {
         FEditor.SetSelLength(0);
@@ -236,30 +213,37 @@ void TSearchDriver::PickFindText() {
 
 bool TSearchDriver::ReplaceSelected(const std::string& pattern, const std::string& replacement,
                                     bool MatchCase) {
+    return ReplaceSelected(TLiteralMatcher(pattern, FlagsOf(MatchCase), replacement));
+}
+
+bool TSearchDriver::ReplaceSelected(const TMatcher& matcher) {
     const int32_t start = FEditor.SelStart();
     FEditor.ScrollCaret();
-    // Whether the first occurrence from the selection start begins right
-    // there depends only on the pattern's length of bytes from there: the
-    // search looks at those, not at the rest of a large text.
-    const std::string atStart = FEditor.Text().substr(static_cast<size_t>(start), pattern.size());
-    if (StrSearchFrom(pattern, atStart, 1, MatchCase) != 1)
+    const TMatch match = matcher.At(FEditor.Text(), start);
+    if (!match.Found())
         return false;
+    std::string replacement;
+    matcher.AppendReplacement(replacement, FEditor.Text(), match);
     // Select exactly the occurrence, whatever was selected before.
     FEditor.SetSelLength(0);
-    FEditor.SetSelLength(Length(pattern));
+    FEditor.SetSelLength(match.Length);
     FEditor.SetSelText(replacement);
     return true;
 }
 
 int32_t TSearchDriver::ReplaceAllText(const std::string& pattern, const std::string& replacement,
                                       bool MatchCase) {
+    return ReplaceAllText(TLiteralMatcher(pattern, FlagsOf(MatchCase), replacement));
+}
+
+int32_t TSearchDriver::ReplaceAllText(const TMatcher& matcher) {
     // The copy and the replacing take long on a large text: the editor shows
     // it is busy from here until it holds the new text.
     const TBusyGuard busy(FEditor, static_cast<size_t>(FEditor.TextLength()));
     int32_t start = FEditor.SelStart();
     // Read in place: a large text is copied once, into the new text.
     std::string text;
-    const int32_t count = ReplaceAtCharacterStartsInto(text, FEditor.Text(), pattern, replacement, MatchCase);
+    const int32_t count = ReplaceAllInto(text, FEditor.Text(), matcher);
     // One assignment, so that one undo brings the whole text back.
     if (count > 0)
         FEditor.SetText(text);

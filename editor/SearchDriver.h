@@ -6,6 +6,7 @@
 // shows (a caption, a search-string field) is the owner's.
 #pragma once
 
+#include "editor/Matcher.h"
 #include "editor/SearchEditor.h"
 #include "editor/driver_export.h"
 
@@ -24,6 +25,9 @@ public:
     // Searches for SearchString from the caret or the selection, down
     // (towards the end) or up, selects the match and reports it.
     void SearchText(bool Direction, bool MatchCase);
+    // The same for what matcher finds; SearchString says only whether there
+    // is something to search for.
+    void SearchText(bool Direction, const TMatcher& matcher);
     // Reports where the selection starts, or that nothing was found.
     void ShowSearchResult();
     // Takes SearchString from the selection or from the word at the caret,
@@ -32,9 +36,13 @@ public:
     // Replaces the occurrence of pattern that begins at the selection start;
     // true when there was one.
     bool ReplaceSelected(const std::string& pattern, const std::string& replacement, bool MatchCase);
+    // The same for the match of matcher there, replaced as it says.
+    bool ReplaceSelected(const TMatcher& matcher);
     // Replaces, in one change of the text, every occurrence that a search
     // would select; returns their number.
     int32_t ReplaceAllText(const std::string& pattern, const std::string& replacement, bool MatchCase);
+    // The same for every match of matcher, left to right, none overlapping.
+    int32_t ReplaceAllText(const TMatcher& matcher);
     // Points the next search, in either direction, at the selection's start.
     void SetRestartPoint();
 
@@ -75,12 +83,20 @@ private:
 SD_DRIVER_EXPORT int32_t ReplaceAllAtCharacterStarts(std::string& text, const std::string& pattern,
                                                      const std::string& replacement, bool MatchCase);
 
+// An occurrence replaced: where it was in the old text, and where what
+// replaced it is in the new one.
+struct TReplaced {
+    TMatch Old;
+    TMatch New;
+};
+
 // ReplaceAllAtCharacterStarts in steps, for an owner that keeps its window
-// alive between them: the same occurrences, the same new text. The text
-// must stay as it is, and alive, until the steps are over.
+// alive between them, for the matches of any matcher: the same occurrences,
+// the same new text. The text must stay as it is, and alive, until the steps
+// are over; so must the matcher.
 class SD_DRIVER_EXPORT TReplaceAllSteps {
 public:
-    TReplaceAllSteps(const std::string& text, std::string pattern, std::string replacement, bool MatchCase);
+    TReplaceAllSteps(const std::string& text, const TMatcher& matcher);
     ~TReplaceAllSteps();
     TReplaceAllSteps(const TReplaceAllSteps&) = delete;
     TReplaceAllSteps& operator=(const TReplaceAllSteps&) = delete;
@@ -91,8 +107,8 @@ public:
     // Bytes of the text gone through.
     size_t Passed() const;
     int32_t Count() const;
-    // Offsets in the text of the occurrences replaced, in order.
-    const std::vector<int32_t>& Hits() const;
+    // The occurrences replaced, in order.
+    const std::vector<TReplaced>& Hits() const;
     // The new text once done; empty when nothing was replaced.
     std::string& Result();
 

@@ -388,16 +388,14 @@ TEST_F(SearchDriverTest, RepeatedSearchesFindOverlappingOccurrencesThenStop) {
     }
 }
 
-TEST_F(SearchDriverTest, ASearchReadsTheTextAnewForEveryRoutineCall) {
+TEST_F(SearchDriverTest, AHitOnASecondBytePassesOverToTheNextMatch) {
     // ビr: the hit on ビ's second byte is passed over, the "r" after it found.
     Editor.Reset(Cp932(u8"ビr"), 0, 0);
     Driver.SetSearchString("r");
     Driver.SearchText(true, true);
-    const std::vector<std::string> expected{"> plain",        "SelStart",    "SelLength", "Text",
-                                            "Text",           "Text",        "Text",      "SetSelStart 2",
-                                            "SetSelLength 1", "ScrollCaret", "SelStart",  "LineFromChar -1",
-                                            "LineIndex 0",    "> found 1 3"};
-    EXPECT_EQ(Editor.Transcript, expected);
+    EXPECT_EQ(Editor.Start(), 2);
+    EXPECT_EQ(Editor.Length(), 1);
+    EXPECT_EQ(Reports().back(), "found 1 3");
 }
 
 TEST_F(SearchDriverTest, ARestartPointOpensBothDirectionsAtTheSelectionStart) {
