@@ -173,7 +173,7 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
     // outlives the dialogs' windows, which go with the editor.
     struct TState {
         std::string ReplaceText;
-        bool MatchCase = false;
+        TSearchFlags Options;
         std::vector<std::string> FindHistory;
         std::vector<std::string> ReplaceHistory;
     } State;
@@ -261,11 +261,10 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
         }
     }
 
-    bool MatchCase() const { return State.MatchCase; }
+    bool MatchCase() const { return State.Options.Has(TSearchFlag::MatchCase); }
     // What the searches look for: the search string with the options.
     std::shared_ptr<const TMatcher> SearchMatcher() const {
-        return TDialogBinder::MakeMatcher(Driver.SearchString(),
-                                          TSearchFlags().With(TSearchFlag::MatchCase, MatchCase()));
+        return TDialogBinder::MakeMatcher(Driver.SearchString(), State.Options);
     }
 
     // The replace field changed: typed, picked, left by Delete or Clear, or
@@ -317,10 +316,18 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
             Q_EMIT(q->*signal)(shown(told));
             return !alive.isNull();
         };
-        const auto same = [](bool on) { return on; };
+        // Each option by its own signal.
+        const auto sendOption = [&](TSearchFlag flag, auto signal) {
+            const bool now = State.Options.Has(flag);
+            if (Told.Options.Has(flag) == now)
+                return true;
+            Told.Options = Told.Options.With(flag, now);
+            Q_EMIT(q->*signal)(now);
+            return !alive.isNull();
+        };
         return send(Told.FindText, Driver.SearchString(), &EditorSearch::findTextChanged, ToQString) &&
                send(Told.ReplaceText, State.ReplaceText, &EditorSearch::replaceTextChanged, ToQString) &&
-               send(Told.MatchCase, State.MatchCase, &EditorSearch::matchCaseChanged, same) &&
+               sendOption(TSearchFlag::MatchCase, &EditorSearch::matchCaseChanged) &&
                send(Told.FindHistory, State.FindHistory, &EditorSearch::findHistoryChanged, ToQStringList) &&
                send(Told.ReplaceHistory, State.ReplaceHistory, &EditorSearch::replaceHistoryChanged,
                     ToQStringList);
@@ -574,7 +581,7 @@ protected:
     void DoChangeDivision() override {
         Heard(
             [this](Private& b) {
-                b.State.MatchCase = this->Division();
+                b.State.Options = b.State.Options.With(TSearchFlag::MatchCase, this->Division());
                 b.Binder.DivisionChanged(this->Division());
             },
             [this] { TDialog::DoChangeDivision(); });
@@ -718,7 +725,7 @@ bool EditorSearch::matchCase() const {
 
 void EditorSearch::setMatchCase(bool on) {
     if (!d->HasDialogs())
-        d->State.MatchCase = on;
+        d->State.Options = d->State.Options.With(TSearchFlag::MatchCase, on);
     else if (on != matchCase())
         d->Find->SetDivision(on); // its event takes it in, keeps the other dialog in step and restarts
     d->Notify();
