@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/MemoSearchEditor.h"
-#include "editor/SearchDriver.h"
+#include "driver/SearchDriver.h"
 #include "platform/Form.h"
 #include "platform/Strings.h"
 

@@ -2,7 +2,7 @@
 // is the memo's own; a replacement of the whole text shows the busy cursor.
 #pragma once
 
-#include "editor/SearchEditor.h"
+#include "driver/SearchEditor.h"
 #include "platform/BusyCursor.h"
 
 #include <optional>

@@ -51,9 +51,9 @@ endfunction()
 # binding to QPlainTextEdit, SearchDialogs::Editor, goes with the dialogs.
 # Each library installs the header sets that its folder declares
 # (sd_add_library's HEADERS, cmake/Library.cmake).
-sd_export(Text sd_codepage sd_text sd_editor)
+sd_export(Text sd_codepage sd_text sd_driver)
 if(TARGET sd_components)
-  sd_export(Components sd_platform sd_components sd_editor_qt)
+  sd_export(Components sd_platform sd_components sd_editor)
 endif()
 
 if(NOT SD_INSTALL)

@@ -2,7 +2,7 @@
 
 #include "components/FindDialog.h"
 #include "components/ReplaceDialog.h"
-#include "editor/SearchDriver.h"
+#include "driver/SearchDriver.h"
 #include "platform/Application.h"
 #include "platform/Strings.h"
 

@@ -10,7 +10,7 @@
 // library; not installed.
 #pragma once
 
-#include "editor/Matcher.h"
+#include "driver/Matcher.h"
 #include "platform/Events.h"
 
 #include <cstdint>

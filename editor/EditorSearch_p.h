@@ -14,7 +14,7 @@
 #include "editor/MatchCounter_p.h"
 #include "editor/MatchHighlighter_p.h"
 #include "editor/PlainTextBytes_p.h"
-#include "editor/SearchDriver.h"
+#include "driver/SearchDriver.h"
 #include "platform/Component.h"
 #include "platform/Form.h"
 

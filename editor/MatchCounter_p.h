@@ -7,7 +7,7 @@
 // counting as without.
 #pragma once
 
-#include "editor/Matcher.h"
+#include "driver/Matcher.h"
 
 #include <QObject>
 #include <QTimer>

@@ -12,7 +12,7 @@
 // The program's own extra selections are left alone.
 #pragma once
 
-#include "editor/Matcher.h"
+#include "driver/Matcher.h"
 
 #include <QObject>
 #include <QPointer>

@@ -4,7 +4,7 @@
 // search passes it. Qt-free; internal to the binding (header only).
 #pragma once
 
-#include "editor/Matcher.h"
+#include "driver/Matcher.h"
 
 #include <cstdint>
 #include <string>

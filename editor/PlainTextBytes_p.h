@@ -6,7 +6,7 @@
 #pragma once
 
 #include "editor/EditorCodec_p.h"
-#include "editor/SearchEditor.h"
+#include "driver/SearchEditor.h"
 #include "platform/DocumentBytes_p.h"
 
 #include <QPointer>

@@ -13,7 +13,7 @@
 // that it holds with undo off too. Internal to the library.
 #pragma once
 
-#include "editor/SearchDriver.h"
+#include "driver/SearchDriver.h"
 
 #include <QElapsedTimer>
 #include <QMetaObject>

@@ -4,7 +4,7 @@
 // operations can be searched by TSearchDriver.
 #pragma once
 
-#include "editor/driver_export.h"
+#include "driver/driver_export.h"
 
 #include <cstddef>
 #include <cstdint>

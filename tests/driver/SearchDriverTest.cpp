@@ -1,6 +1,6 @@
 // The search driver against an editor over a plain string, with no window:
 // every call on the editor and every report goes into one transcript.
-#include "editor/SearchDriver.h"
+#include "driver/SearchDriver.h"
 
 #include "codepage/CodePage_p.h"
 #include "codepage/Cp932Codec.h"

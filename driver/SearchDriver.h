@@ -6,9 +6,9 @@
 // shows (a caption, a search-string field) is the owner's.
 #pragma once
 
-#include "editor/Matcher.h"
-#include "editor/SearchEditor.h"
-#include "editor/driver_export.h"
+#include "driver/Matcher.h"
+#include "driver/SearchEditor.h"
+#include "driver/driver_export.h"
 
 #include <cstdint>
 #include <functional>

@@ -9,7 +9,7 @@
 // 932, on a continuation byte in UTF-8). No Qt.
 #pragma once
 
-#include "editor/driver_export.h"
+#include "driver/driver_export.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "editor/Matcher.h"
+#include "driver/Matcher.h"
 
 #include "codepage/CharacterStart_p.h"
 #include "text/DataList.h"

@@ -1,4 +1,4 @@
-#include "editor/SearchDriver.h"
+#include "driver/SearchDriver.h"
 
 #include "codepage/CodePage.h"
 #include "text/DataList.h"
