@@ -5,7 +5,7 @@
 #include "components/DialogSize.h"
 #include "components/FindDialog.h"
 #include "components/ReplaceDialog.h"
-#include "editor/DialogBinder_p.h"
+#include "editor/DialogBinder.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Edit.h"

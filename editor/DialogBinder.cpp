@@ -1,4 +1,4 @@
-#include "editor/DialogBinder_p.h"
+#include "editor/DialogBinder.h"
 
 #include "components/FindDialog.h"
 #include "components/ReplaceDialog.h"
@@ -135,10 +135,15 @@ std::shared_ptr<const TMatcher> TDialogBinder::ReplaceMatcher() const {
                        Replacement());
 }
 
+TDialogBinder::TMatcherKind& TDialogBinder::MatcherKind() {
+    static TMatcherKind kind;
+    return kind;
+}
+
 std::shared_ptr<const TMatcher> TDialogBinder::MakeMatcher(const std::string& pattern, TSearchFlags flags,
                                                            const std::string& replacement) {
-    if (MatcherKind)
-        return MatcherKind(pattern, flags, replacement);
+    if (const TMatcherKind& kind = MatcherKind())
+        return kind(pattern, flags, replacement);
     return std::make_shared<TLiteralMatcher>(pattern, flags, replacement);
 }
 

@@ -10,7 +10,7 @@
 #include "components/FindDialog.h"
 #include "components/ReplaceDialog.h"
 #include "components/Translations.h"
-#include "editor/DialogBinder_p.h"
+#include "editor/DialogBinder.h"
 #include "editor/MatchCounter_p.h"
 #include "editor/MatchHighlighter_p.h"
 #include "editor/PlainTextBytes_p.h"

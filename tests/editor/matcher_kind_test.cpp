@@ -6,7 +6,7 @@
 #include "editor/EditorSearch.h"
 
 #include "codepage/CodePage_p.h"
-#include "editor/DialogBinder_p.h"
+#include "editor/DialogBinder.h"
 #include "editor/MatchHighlighter_p.h"
 #include "editor/ReplaceAllRun_p.h"
 #include "tests/components/DialogTestSupport.h"
@@ -80,7 +80,7 @@ constexpr int MatchesInLine = 4;
 class MatcherKindTest : public ::testing::Test {
 protected:
     MatcherKindTest() {
-        TDialogBinder::MatcherKind = [](const std::string& pattern, TSearchFlags, const std::string&) {
+        TDialogBinder::MatcherKind() = [](const std::string& pattern, TSearchFlags, const std::string&) {
             return std::make_shared<TPatternAndXs>(pattern);
         };
         Search = new EditorSearch(Editor.get());
@@ -90,7 +90,7 @@ protected:
         Search->setFindText(QStringLiteral("ab"));
         Search->setReplaceText(QStringLiteral("-"));
     }
-    ~MatcherKindTest() override { TDialogBinder::MatcherKind = nullptr; }
+    ~MatcherKindTest() override { TDialogBinder::MatcherKind() = nullptr; }
 
     void SetLines(int lines) {
         QStringList text;

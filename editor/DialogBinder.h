@@ -6,11 +6,13 @@
 // with the dialog's Direction and Division.
 //
 // Where the two owners differ, a rule or a hook says how; left at their
-// defaults, the binder does what the main window does. Internal to the
-// library; not installed.
+// defaults, the binder does what the main window does. It serves any
+// editor that implements TSearchEditor, with the dialogs of the components
+// library; EditorSearch is this binder on a QPlainTextEdit.
 #pragma once
 
 #include "driver/Matcher.h"
+#include "editor/editor_export.h"
 #include "platform/Events.h"
 
 #include <cstdint>
@@ -46,7 +48,7 @@ struct TDialogBinderRules {
     bool ReplaceSearchString = false;
 };
 
-class TDialogBinder {
+class SD_EDITOR_EXPORT TDialogBinder {
 public:
     TDialogBinder(TSearchDriver& driver, TSearchEditor& editor, TFindDialogBox& find,
                   TReplaceDialogBox& replace, const TDialogBinderRules& rules = {});
@@ -87,10 +89,11 @@ public:
     // A matcher of the kind that the searches use.
     static std::shared_ptr<const TMatcher> MakeMatcher(const std::string& pattern, TSearchFlags flags,
                                                        const std::string& replacement = {});
-    // The kind: the pattern's bytes unless a test sets another.
-    static inline std::function<std::shared_ptr<const TMatcher>(
-        const std::string& pattern, TSearchFlags flags, const std::string& replacement)>
-        MatcherKind;
+    // The kind that MakeMatcher makes, for every binder and binding: the
+    // pattern's bytes (TLiteralMatcher) unless a program sets its own.
+    using TMatcherKind = std::function<std::shared_ptr<const TMatcher>(
+        const std::string& pattern, TSearchFlags flags, const std::string& replacement)>;
+    static TMatcherKind& MatcherKind();
 
     // ---- Hooks: what the owner adds, each optional.
 
