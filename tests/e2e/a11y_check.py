@@ -105,9 +105,12 @@ def controls(acc, depth=0):
 
 
 def check_role(title, acc, role):
+    """The window's role, and that it reads as the active window, as it did
+    under Qt's interface of a plain widget."""
     if acc.getRoleName() != role:
         sys.exit(f"FAIL: {title}: role {acc.getRoleName()!r}, expected {role!r}")
-    print(f"{title}: role {role!r}")
+    wait_for(f"the {title} active", lambda: True if acc.getState().contains(pyatspi.STATE_ACTIVE) else None)
+    print(f"{title}: role {role!r}, active")
 
 
 def check(title, win, expected):
