@@ -18,10 +18,6 @@ template <typename TControlClass> TControlClass* NewControl(TForm& form) {
     return control;
 }
 
-} // namespace
-
-namespace {
-
 // Groups the rows, in the order of their start, into runs whose spans
 // [start, start + length) overlap one another's, end to end.
 template <typename TStart, typename TLength>

@@ -94,7 +94,8 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, new FormWindow), d(std::m
     QFont font(QString::fromLatin1(DefaultFontFamily));
     font.setPixelSize(DefaultFontPixels);
     window->setFont(font);
-    // A window of its own (not a QMainWindow or QDialog) reads as a filler.
+    // Qt takes a plain QWidget window for a filler: this is a window, and a
+    // dialog once its border says so (ApplyWindowKind).
     SetAccessibleRole(window, QAccessible::Window);
     // The window manager frames a window some time after it is shown; its
     // geometry changes then, and the wanted outer size can be met.
