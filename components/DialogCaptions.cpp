@@ -100,7 +100,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == parent() && event->type() == QEvent::LanguageChange)
+        if (watched == parent() &&
+            (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange))
             FOnChange();
         return false;
     }

@@ -25,7 +25,8 @@ bool CaptionsTranslated();
 void ShowCaptions(const TDialogControls& c);
 
 // Runs onChange when the application's language changes (a translator
-// installed or removed), for as long as the window is there.
+// installed or removed) or its direction of writing, for as long as the
+// window is there.
 void WatchLanguage(TForm& form, std::function<void()> onChange);
 
 // A control and where it goes.

@@ -4,9 +4,15 @@
 #include "platform/ComboBox.h"
 #include "platform/Form.h"
 
+#include <QWidget>
+
 #include <cstdlib>
 
 namespace sd {
+
+bool RightToLeft(TForm& form) {
+    return form.Widget()->layoutDirection() == Qt::RightToLeft;
+}
 
 int32_t DialogFontSize(TForm& form) {
     return std::abs(form.Font().Height());

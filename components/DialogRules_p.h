@@ -28,6 +28,9 @@ struct TClientSize {
     int32_t Height;
 };
 
+// Whether the window lays its contents out right to left (the
+// application's direction, as Qt gives it to every window).
+bool RightToLeft(TForm& form);
 // The character height in pixels of the window's font.
 int32_t DialogFontSize(TForm& form);
 // value, given for LayoutFontHeight, scaled to fontSize.

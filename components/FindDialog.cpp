@@ -1,6 +1,5 @@
 #include "FindDialog.h"
 
-#include "DialogManners_p.h"
 #include "SearchDialog_p.h"
 
 namespace sd {
@@ -102,8 +101,7 @@ void TFindDialogBox::SetSize(int32_t value) {
 }
 
 void TFindDialogBox::SetDesktopManners(bool value) {
-    FDesktopManners = value;
-    ApplyDesktopManners(*FControls, value, [this](int32_t size) { SetSize(size); });
+    Dialog::SetDesktopManners(*this, value, FindLayout);
 }
 
 } // namespace sd

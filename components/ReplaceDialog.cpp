@@ -1,6 +1,5 @@
 #include "ReplaceDialog.h"
 
-#include "DialogManners_p.h"
 #include "SearchDialog_p.h"
 
 namespace sd {
@@ -120,8 +119,7 @@ void TReplaceDialogBox::SetSize(int32_t value) {
 }
 
 void TReplaceDialogBox::SetDesktopManners(bool value) {
-    FDesktopManners = value;
-    ApplyDesktopManners(*FControls, value, [this](int32_t size) { SetSize(size); });
+    Dialog::SetDesktopManners(*this, value, ReplaceLayout);
 }
 
 } // namespace sd

@@ -3,6 +3,8 @@
 #include "codepage/SystemText.h"
 #include "platform/Application.h"
 
+#include <algorithm>
+
 namespace sd {
 
 namespace {
@@ -16,7 +18,42 @@ template <typename TControlClass> TControlClass* NewControl(TForm& form) {
     return control;
 }
 
+// Groups the rows, in the order of their start, into runs whose spans
+// [start, start + length) overlap one another's, end to end.
+template <typename TStart, typename TLength>
+std::vector<std::vector<TLayoutRow>> Runs(std::vector<TLayoutRow> rows, TStart start, TLength length) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const TLayoutRow& a, const TLayoutRow& b) { return start(a) < start(b); });
+    std::vector<std::vector<TLayoutRow>> runs;
+    int32_t end = 0;
+    for (const TLayoutRow& row : rows) {
+        if (runs.empty() || start(row) >= end) {
+            runs.emplace_back();
+            end = start(row);
+        }
+        runs.back().push_back(row);
+        end = std::max(end, start(row) + length(row));
+    }
+    return runs;
+}
+
 } // namespace
+
+std::vector<TDialogPart> RowByRowOrder(std::span<const TLayoutRow> rows) {
+    const auto top = [](const TLayoutRow& r) { return r.Bounds.Top; };
+    const auto height = [](const TLayoutRow& r) { return r.Bounds.Height; };
+    const auto left = [](const TLayoutRow& r) { return r.Bounds.Left; };
+    const auto width = [](const TLayoutRow& r) { return r.Bounds.Width; };
+    std::vector<TDialogPart> order;
+    for (const auto& line : Runs({rows.begin(), rows.end()}, top, height))
+        for (auto column : Runs(line, left, width)) {
+            std::stable_sort(column.begin(), column.end(),
+                             [&](const TLayoutRow& a, const TLayoutRow& b) { return top(a) < top(b); });
+            for (const TLayoutRow& row : column)
+                order.push_back(row.Part);
+        }
+    return order;
+}
 
 TForm* NewDialogWindow(std::u8string_view caption) {
     auto* form = new TForm(Application);

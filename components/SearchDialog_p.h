@@ -12,6 +12,7 @@
 
 #include "components/DialogCaptions_p.h"
 #include "components/DialogControls_p.h"
+#include "components/DialogManners_p.h"
 #include "components/DialogRules_p.h"
 #include "platform/Button.h"
 #include "platform/CheckBox.h"
@@ -20,6 +21,7 @@
 #include "platform/Label.h"
 #include "platform/RadioGroup.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -29,7 +31,8 @@
 
 namespace sd {
 
-// The controls of a search dialog, in tab order.
+// The controls of a search dialog, in the order they are made: the tab order
+// of the test program's dialogs.
 enum class TDialogPart {
     FindLabel,
     FindCombo,
@@ -59,6 +62,12 @@ struct TDialogLayout {
     TClientSize Client;
     std::span<const TLayoutRow> Rows;
 };
+
+// The parts of the rows as a reader goes through the layout: row by row from
+// the top, a row being the controls whose heights overlap one another's; in
+// a row, column by column from the left, a column being the controls whose
+// widths overlap, each top to bottom. The tab order of the adopted dialogs.
+std::vector<TDialogPart> RowByRowOrder(std::span<const TLayoutRow> rows);
 
 // DirectionGroup's items.
 constexpr int32_t UpItem = 0;
@@ -116,12 +125,35 @@ public:
             c.ClearButton->SetFocusOnClick(false);
         }
         ShowCaptions(c);
-        Arrange(c, layout);
-        WatchLanguage(form, [&c, &layout] {
+        Arrange(d, layout);
+        WatchLanguage(form, [&d, &c, &layout] {
             ShowCaptions(c);
-            Arrange(c, layout);
+            Arrange(d, layout);
         });
         Wire(d);
+    }
+
+    // With the desktop's manners the tab order goes row by row as the
+    // controls are laid out, and a right-to-left application sees the
+    // layout mirrored; without them both are as the controls were made.
+    static void SetDesktopManners(TDialog& d, bool value, const TDialogLayout& layout) {
+        d.FDesktopManners = value;
+        ApplyDesktopManners(*d.FControls, value, [&d](int32_t size) { d.SetSize(size); });
+        if (!Live(d))
+            return;
+        std::vector<TDialogPart> order;
+        if (value) {
+            order = RowByRowOrder(layout.Rows);
+        } else {
+            for (const TLayoutRow& row : layout.Rows)
+                order.push_back(row.Part);
+            std::sort(order.begin(), order.end());
+        }
+        int32_t tabOrder = 0;
+        for (TDialogPart part : order)
+            if (auto* control = dynamic_cast<TWinControl*>(Control(*d.FControls, part)))
+                control->SetTabOrder(tabOrder++);
+        Arrange(d, layout);
     }
 
     // Destroys the window with its controls.
@@ -248,7 +280,7 @@ public:
         if (!c || value < MinDialogSize || value > MaxDialogSize)
             return;
         c->DialogForm->Font().SetHeight(-value);
-        Arrange(*c, layout);
+        Arrange(d, layout);
     }
 
 private:
@@ -261,14 +293,20 @@ private:
     static const TDialogControls* Live(const TDialog& d) { return Window(d) ? d.FControls.get() : nullptr; }
 
     // The client size and every control's bounds, scaled to the window's
-    // font and widened where a caption needs it.
-    static void Arrange(const TDialogControls& c, const TDialogLayout& layout) {
+    // font and widened where a caption needs it; mirrored in the window's
+    // width when the adopted dialog is right to left (Qt mirrors what a
+    // layout places, not what is placed by the pixel).
+    static void Arrange(const TDialog& d, const TDialogLayout& layout) {
+        const TDialogControls& c = *d.FControls;
         const int32_t s = DialogFontSize(*c.DialogForm);
         TClientSize client = ScaledClientSize(layout.Client, s);
         std::vector<TPlacedControl> placed;
         for (const TLayoutRow& row : layout.Rows)
             placed.push_back({Control(c, row.Part), ScaledBounds(row.Bounds, s)});
         FitCaptions(placed, client);
+        if (d.FDesktopManners && RightToLeft(*c.DialogForm))
+            for (TPlacedControl& p : placed)
+                p.Bounds.Left = client.Width - p.Bounds.Left - p.Bounds.Width;
         c.DialogForm->SetClientWidth(client.Width);
         c.DialogForm->SetClientHeight(client.Height);
         for (const TPlacedControl& p : placed)

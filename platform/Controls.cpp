@@ -85,6 +85,16 @@ struct TControl::Private {
     bool Visible = true;
     // Controls that have this one as parent, in the order they got it.
     std::vector<TControl*> Children;
+    // The windowed ones among them, in tab order.
+    std::vector<TWinControl*> TabList;
+
+    // Takes the control out of its parent's lists.
+    static void Detach(TControl& control) {
+        auto& siblings = control.FParent->d->Children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &control), siblings.end());
+        auto& tabList = control.FParent->d->TabList;
+        tabList.erase(std::remove(tabList.begin(), tabList.end(), &control), tabList.end());
+    }
 
     static TControl* Root(TControl* control) {
         while (control->FParent)
@@ -93,7 +103,7 @@ struct TControl::Private {
     }
 
     static void CollectFocusWidgets(const TControl& parent, std::vector<QWidget*>& widgets) {
-        for (TControl* child : parent.d->Children) {
+        for (TControl* child : parent.d->TabList) {
             for (QWidget* widget : child->FocusWidgets())
                 if (widget && widget->focusPolicy() != Qt::NoFocus)
                     widgets.push_back(widget);
@@ -102,7 +112,7 @@ struct TControl::Private {
     }
 
     // The tab order of a window: depth first through the parents, each
-    // parent's children in the order they got their parent.
+    // parent's children in their tab order.
     static void RenewTabOrder(TControl* anyControl) {
         std::vector<QWidget*> widgets;
         CollectFocusWidgets(*Root(anyControl), widgets);
@@ -210,13 +220,13 @@ TControl::~TControl() {
 void TControl::DestroyWidget() {
     DestroyComponents();
     if (FParent) {
-        auto& siblings = FParent->d->Children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        Private::Detach(*this);
         FParent = nullptr;
     }
     for (TControl* child : d->Children)
         child->FParent = nullptr;
     d->Children.clear();
+    d->TabList.clear();
     if (QWidget* widget = d->Widget) {
         d->Widget = nullptr;
         widget->blockSignals(true);
@@ -253,15 +263,15 @@ void TControl::SetParent(TWinControl* parent) {
     QWidget* widget = d->Widget;
     if (parent == FParent || !widget)
         return;
-    if (FParent) {
-        auto& siblings = FParent->d->Children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    }
+    if (FParent)
+        Private::Detach(*this);
     FParent = parent;
     widget->setParent(parent ? parent->Widget() : nullptr);
     if (!parent)
         return;
     parent->d->Children.push_back(this);
+    if (auto* windowed = dynamic_cast<TWinControl*>(this))
+        parent->d->TabList.push_back(windowed);
     // A child shows with its parent unless it was made invisible.
     widget->setVisible(d->Visible);
     if (FAlign != TAlign::alNone)
@@ -387,6 +397,24 @@ void TWinControl::SetFocus() {
 void TWinControl::SetTabStop(bool tabStop) {
     FTabStop = tabStop;
     ApplyFocusPolicy();
+}
+
+int32_t TWinControl::TabOrder() const {
+    if (!Parent())
+        return -1;
+    const auto& tabList = Parent()->TControl::d->TabList;
+    return static_cast<int32_t>(std::find(tabList.begin(), tabList.end(), this) - tabList.begin());
+}
+
+void TWinControl::SetTabOrder(int32_t order) {
+    if (!Parent())
+        return;
+    auto& tabList = Parent()->TControl::d->TabList;
+    tabList.erase(std::remove(tabList.begin(), tabList.end(), this), tabList.end());
+    const auto place =
+        static_cast<size_t>(std::clamp<int32_t>(order, 0, static_cast<int32_t>(tabList.size())));
+    tabList.insert(tabList.begin() + static_cast<std::ptrdiff_t>(place), this);
+    Private::RenewTabOrder(this);
 }
 
 void TWinControl::SetFocusOnClickPolicy(bool takesFocus) {

@@ -119,6 +119,12 @@ public:
     bool TabStop() const { return FTabStop; }
     // False: Tab passes the control by; a mouse click still focuses it.
     void SetTabStop(bool tabStop);
+    // The place among its parent's windowed controls in the tab order, from
+    // 0 (-1 without a parent); at first the order in which they got their
+    // parent. A new place moves the control there and the ones between by
+    // one; a place outside the list is its nearer end.
+    int32_t TabOrder() const;
+    void SetTabOrder(int32_t order);
 
     // Lays the aligned children out again in the client area (inside a
     // border); runs by itself whenever the control is resized.

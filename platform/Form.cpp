@@ -1,5 +1,6 @@
 #include "Form.h"
 
+#include "AccessibleRoles_p.h"
 #include "Application.h"
 #include "codepage/SystemText.h"
 
@@ -93,6 +94,9 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, new FormWindow), d(std::m
     QFont font(QString::fromLatin1(DefaultFontFamily));
     font.setPixelSize(DefaultFontPixels);
     window->setFont(font);
+    // Qt takes a plain QWidget window for a filler: this is a window, and a
+    // dialog once its border says so (ApplyWindowKind).
+    SetAccessibleRole(window, QAccessible::Window);
     // The window manager frames a window some time after it is shown; its
     // geometry changes then, and the wanted outer size can be met.
     FilterEvents(window, [this](QEvent* event) {
@@ -151,6 +155,8 @@ void TForm::ApplyWindowKind() {
         flags |= Qt::WindowStaysOnTopHint;
     const bool visible = window->isVisible();
     window->setWindowFlags(flags);
+    SetAccessibleRole(window,
+                      FBorderStyle == TBorderStyle::bsDialog ? QAccessible::Dialog : QAccessible::Window);
     // A dialog, or a window that belongs to another, is a secondary window:
     // Qt's quit-on-last-window-closed passes it by, so closing the
     // program's main window ends the program while it is open.

@@ -1,5 +1,7 @@
 #include "Panel.h"
 
+#include "AccessibleRoles_p.h"
+
 #include <QFrame>
 
 namespace sd {
@@ -10,6 +12,7 @@ TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner, new QFrame) {
     frame->setFrameStyle(QFrame::Box | QFrame::Plain);
     frame->setLineWidth(1);
     SetTabStop(false);
+    SetAccessibleRole(frame, QAccessible::Pane);
 }
 
 std::vector<QWidget*> TPanel::FocusWidgets() const {

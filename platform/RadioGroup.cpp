@@ -44,9 +44,12 @@ protected:
         QPainter painter(this);
         const int captionHeight = fontMetrics().height();
         QRect captionRect;
+        // Right to left, the caption sits as far from the right edge.
         if (!title().isEmpty())
-            captionRect = QRect(Scaled(ButtonIndent, *this), 0,
-                                fontMetrics().horizontalAdvance(title()) + 2 * CaptionPadding, captionHeight);
+            captionRect = QStyle::visualRect(
+                layoutDirection(), rect(),
+                QRect(Scaled(ButtonIndent, *this), 0,
+                      fontMetrics().horizontalAdvance(title()) + 2 * CaptionPadding, captionHeight));
         // An etched line, drawn here rather than by the style: Qt's own
         // group frames leave room for a caption above them.
         painter.save();
@@ -77,7 +80,8 @@ TRadioGroup::TRadioGroup(TComponent* AOwner)
     : TWinControl(AOwner, new CaptionFrame), d(std::make_unique<Private>()) {
     auto* box = static_cast<QGroupBox*>(Widget());
     FilterEvents(box, [this](QEvent* event) {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
+        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange ||
+            event->type() == QEvent::LayoutDirectionChange)
             ArrangeButtons();
         return false;
     });
@@ -172,8 +176,11 @@ void TRadioGroup::ArrangeButtons() {
     const int top = captionHeight + (rowsHeight % count) / 2;
     const int left = Scaled(ButtonIndent, box);
     const int width = std::max(0, box.width() - left - Scaled(ButtonRightMargin, box));
+    // Right to left, the indent is on the right: Qt mirrors what a layout
+    // places, not what is placed by the pixel.
     for (int i = 0; i < count; ++i)
-        d->Group->button(i)->setGeometry(left, top + i * rowHeight, width, rowHeight);
+        d->Group->button(i)->setGeometry(QStyle::visualRect(
+            box.layoutDirection(), box.rect(), QRect(left, top + i * rowHeight, width, rowHeight)));
 }
 
 QWidget* TRadioGroup::ItemWidget(int32_t index) const {

@@ -1,9 +1,11 @@
 // Renders both dialogs at sizes 10, 12 and 20 into PNG files, for checking
 // by eye that the captions fit the fixed layout, and in English and German
-// at size 12:
+// at size 12, and the adopted replace dialog (with the desktop's manners) of
+// a right-to-left application in English at size 12:
 //   dialog_screenshots <folder>
 // writes <folder>/find-dialog-12.png, <folder>/replace-dialog-12.png, ...,
-// <folder>/find-dialog-en.png, <folder>/replace-dialog-de.png, ...
+// <folder>/find-dialog-en.png, <folder>/replace-dialog-de.png, ...,
+// <folder>/replace-dialog-rtl.png
 #include "components/DialogControls_p.h"
 #include "components/FindDialog.h"
 #include "components/ReplaceDialog.h"
@@ -15,6 +17,7 @@
 #include "platform/Strings.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QTranslator>
 #include <QWidget>
@@ -65,6 +68,21 @@ bool ShootBoth(const std::string& folder, const char* language) {
     return ok;
 }
 
+// The adopted replace dialog, mirrored: "<folder>/replace-dialog-rtl.png".
+bool ShootRightToLeft(const std::string& folder) {
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    TComponent owner(nullptr);
+    auto* replace = new TReplaceDialogBox(&owner);
+    replace->SetDesktopManners(true);
+    replace->FindItems()->Assign({"colour"});
+    replace->ReplaceItems()->Assign({"color"});
+    replace->SetFindItemIndex(0);
+    replace->SetReplaceItemIndex(0);
+    const bool ok = Shoot(*replace, folder + "/replace-dialog-rtl.png", DefaultSize);
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -80,6 +98,8 @@ int main(int argc, char** argv) {
     for (const char* language : Languages) {
         InstallDialogTranslations(language);
         ok = ShootBoth(folder, language) && ok;
+        if (std::string(language) == "en")
+            ok = ShootRightToLeft(folder) && ok;
         for (QTranslator* translator : app.findChildren<QTranslator*>())
             delete translator;
     }

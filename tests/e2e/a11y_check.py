@@ -4,8 +4,11 @@ Finds the program's main window, opens the find and the replace dialog with
 the main window's buttons (their AT-SPI action), and checks in each window
 that every button, check box, radio button, edit and combo box is there
 under its accessible name; a combo box is named by the label it is
-"labelled by", as a screen reader announces it. Prints each window's
-controls. Exits 1 on the first window that fails.
+"labelled by", as a screen reader announces it. Checks the roles as Qt's own
+windows have them: the main window a frame, its panels panels, the dialogs
+dialogs, also those that a Qt program adopts (a11y_adopted_program, whose
+buttons "Find" and "Replace" open them). Prints each window's controls. Exits
+1 on the first window that fails.
 """
 import sys
 import time
@@ -35,6 +38,10 @@ REPLACE = {
     "combo box": {"検索文字列", "置換文字列"},
 }
 CHECKED_ROLES = ("push button", "check box", "radio button", "text", "combo box")
+# The main window's two panels: the buttons' and the edits'.
+MAIN_PANELS = 2
+ADOPTING_PROGRAM = "a11y_adopted_program"
+ADOPTING_WINDOW = "Adopted dialogs"
 DIRECTION_GROUP = "検索方向"
 
 
@@ -48,9 +55,9 @@ def wait_for(what, find, seconds=20):
     sys.exit(f"FAIL: {what} did not appear")
 
 
-def application():
+def application(name="searchdialogs"):
     for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "searchdialogs":
+        if app is not None and app.name == name:
             return app
     return None
 
@@ -97,6 +104,15 @@ def controls(acc, depth=0):
     return found
 
 
+def check_role(title, acc, role):
+    """The window's role, and that it reads as the active window, as it did
+    under Qt's interface of a plain widget."""
+    if acc.getRoleName() != role:
+        sys.exit(f"FAIL: {title}: role {acc.getRoleName()!r}, expected {role!r}")
+    wait_for(f"the {title} active", lambda: True if acc.getState().contains(pyatspi.STATE_ACTIVE) else None)
+    print(f"{title}: role {role!r}, active")
+
+
 def check(title, win, expected):
     print(f"{title}: {win.name!r}")
     found = controls(win)
@@ -141,16 +157,44 @@ def press(win, caption):
     sys.exit(f"FAIL: no button {caption!r}")
 
 
+def check_adopted():
+    """The adopted dialogs speak the application's language: they are found
+    by their combo boxes, one in the find dialog, two in the replace dialog."""
+    app = wait_for("the adopting program on the AT-SPI bus", lambda: application(ADOPTING_PROGRAM))
+    main_window = wait_for("the adopting window", lambda: window(app, lambda n: n == ADOPTING_WINDOW))
+    for button, title, combos in (("Find", "adopted find dialog", 1), ("Replace", "adopted replace dialog", 2)):
+        press(main_window, button)
+
+        def dialog():
+            win = window(app, lambda n: n != ADOPTING_WINDOW)
+            found = win is not None and sum(a.getRoleName() == "combo box" for a in descendants(win)) == combos
+            return win if found else None
+
+        win = wait_for(f"the {title}", dialog)
+        print(f"{title}: {win.name!r}")
+        check_role(title, win, "dialog")
+
+
 def main():
     app = wait_for("the program on the AT-SPI bus", application)
     main_window = wait_for("the main window", lambda: window(app, lambda n: n.startswith(MAIN_PREFIX)))
     check("main window", main_window, MAIN)
+    check_role("main window", main_window, "frame")
+    panels = sum(acc.getRoleName() == "panel" for acc in descendants(main_window))
+    if panels != MAIN_PANELS:
+        sys.exit(f"FAIL: main window: {panels} panels, expected {MAIN_PANELS}")
 
     press(main_window, "検索ﾀﾞｲｱﾛｸﾞ")
-    check("find dialog", wait_for("the find dialog", lambda: window(app, lambda n: n == "検索")), FIND)
+    find = wait_for("the find dialog", lambda: window(app, lambda n: n == "検索"))
+    check("find dialog", find, FIND)
+    check_role("find dialog", find, "dialog")
 
     press(main_window, "置換ﾀﾞｲｱﾛｸﾞ")
-    check("replace dialog", wait_for("the replace dialog", lambda: window(app, lambda n: n == "置換")), REPLACE)
+    replace = wait_for("the replace dialog", lambda: window(app, lambda n: n == "置換"))
+    check("replace dialog", replace, REPLACE)
+    check_role("replace dialog", replace, "dialog")
+
+    check_adopted()
     print("PASS")
 
 

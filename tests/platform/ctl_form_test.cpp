@@ -267,11 +267,21 @@ TEST(FormPlace, AWindowThatDoesNotFitTheScreenIsMovedOnlyAsFarAsNeeded) {
         QPoint Expected; // the frame's top-left; the frame fits the area
     } cases[] = {
         {"a dialog that fits stays", TBorderStyle::bsDialog, {100, 50}, {300, 200}, {100, 50}},
-        {"a dialog past the right and bottom edges", TBorderStyle::bsDialog, area.center(), {700, 500},
+        {"a dialog past the right and bottom edges",
+         TBorderStyle::bsDialog,
+         area.center(),
+         {700, 500},
          {area.right() + 1 - 700, area.bottom() + 1 - 500}},
-        {"a dialog before the left and top edges", TBorderStyle::bsDialog, {-40, -30}, {300, 200}, area.topLeft()},
-        {"a main window larger than the screen is made smaller", TBorderStyle::bsSizeable, {201, 115},
-         area.size() + QSize(200, 100), area.topLeft()},
+        {"a dialog before the left and top edges",
+         TBorderStyle::bsDialog,
+         {-40, -30},
+         {300, 200},
+         area.topLeft()},
+        {"a main window larger than the screen is made smaller",
+         TBorderStyle::bsSizeable,
+         {201, 115},
+         area.size() + QSize(200, 100),
+         area.topLeft()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -376,6 +386,53 @@ TEST(FormKeyboard, TabFollowsTheOrderControlsGotTheirParent) {
     // A control that is no tab stop still takes the focus by a click.
     QTest::mouseClick(notStop->Widget(), Qt::LeftButton);
     EXPECT_TRUE(notStop->Focused());
+}
+
+// A new place in the tab order moves the control there and the ones between
+// by one; the order of parents (and so the layout) stays.
+TEST(FormKeyboard, TabOrderMovesAControlAmongItsSiblings) {
+    const struct {
+        const char* what;
+        int moved;
+        int32_t place;
+        const char* expected;
+    } cases[] = {
+        {"to the front", 2, 0, "CABD"},      {"further back", 0, 2, "BCAD"}, {"past the end", 1, 99, "ACDB"},
+        {"before the front", 3, -1, "DABC"}, {"where it is", 1, 1, "ABCD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm form(nullptr);
+        form.SetClientWidth(400);
+        form.SetClientHeight(100);
+        std::vector<TButton*> buttons;
+        for (int i = 0; i < 4; ++i) {
+            buttons.push_back(NewControl<TButton>(form, &form));
+            buttons.back()->SetBounds(i * 90, 10, 80, 25);
+        }
+        buttons[c.moved]->SetTabOrder(c.place);
+        ShowActive(form);
+        const auto name = [&](QWidget* widget) {
+            for (size_t i = 0; i < buttons.size(); ++i)
+                if (buttons[i]->Widget() == widget)
+                    return static_cast<char>('A' + i);
+            return '?';
+        };
+        buttons[0]->SetFocus();
+        std::string order;
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            order += name(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        order += name(QApplication::focusWidget()); // round again
+        // The walk starts at A: read it round from the expected order's A.
+        const std::string expected = c.expected;
+        const size_t a = expected.find('A');
+        EXPECT_EQ(order, expected.substr(a) + expected.substr(0, a) + "A");
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(buttons[static_cast<size_t>(expected[i] - 'A')]->TabOrder(), static_cast<int32_t>(i));
+        EXPECT_EQ(form.Controls(c.moved), buttons[static_cast<size_t>(c.moved)]);
+    }
 }
 
 TEST(FormAccessibility, ControlsHaveNames) {
