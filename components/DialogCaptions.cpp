@@ -9,6 +9,7 @@
 #include "platform/RadioGroup.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -48,6 +49,19 @@ const char* const ReplaceAllButton = QT_TRANSLATE_NOOP("sd::SearchDialog", "す�
 const char* const CancelButton = QT_TRANSLATE_NOOP("sd::SearchDialog", "キャンセル");
 const char* const DeleteButton = QT_TRANSLATE_NOOP("sd::SearchDialog", "削除");
 const char* const ClearButton = QT_TRANSLATE_NOOP("sd::SearchDialog", "クリアー");
+
+// The result line's texts.
+const char* const Found = QT_TRANSLATE_NOOP("sd::SearchDialog", "見つかりました");
+const char* const FoundCounted = QT_TRANSLATE_NOOP("sd::SearchDialog", "%2 件中 %1 件目");
+const char* const Wrapped = QT_TRANSLATE_NOOP("sd::SearchDialog", "折り返して見つかりました");
+const char* const WrappedCounted = QT_TRANSLATE_NOOP("sd::SearchDialog", "折り返しました : %2 件中 %1 件目");
+const char* const NotFound = QT_TRANSLATE_NOOP("sd::SearchDialog", "見つかりません");
+const char* const Replaced = QT_TRANSLATE_NOOP("sd::SearchDialog", "%1 件置換しました");
+const char* const Cancelled = QT_TRANSLATE_NOOP("sd::SearchDialog", "すべて置換を中止しました");
+const char* const Refused = QT_TRANSLATE_NOOP("sd::SearchDialog", "ほかのすべて置換が実行中です");
+const char* const TooLarge = QT_TRANSLATE_NOOP("sd::SearchDialog", "テキストが大きすぎて検索できません");
+const char* const EntryDeleted = QT_TRANSLATE_NOOP("sd::SearchDialog", "履歴から削除しました");
+const char* const HistoryCleared = QT_TRANSLATE_NOOP("sd::SearchDialog", "履歴をクリアしました");
 
 // The window's property holding the title the dialog gave it last.
 constexpr char GivenTitle[] = "sdGivenTitle";
@@ -208,6 +222,65 @@ void ShowCaptions(const TDialogControls& c) {
     Show(*c.CancelButton, CancelButton);
     Show(*c.DeleteButton, DeleteButton);
     Show(*c.ClearButton, ClearButton);
+}
+
+namespace {
+
+// The line's new text, also its accessible name, whose change a screen
+// reader hears; the same text again is told again, as it would otherwise
+// hear nothing of a second "not found".
+void SetResultLine(const TDialogControls& c, const QString& text) {
+    if (!c.ResultLine)
+        return;
+    auto* line = static_cast<QLabel*>(c.ResultLine->Widget());
+    const bool again = line->accessibleName() == text;
+    line->setText(text);
+    line->setAccessibleName(text);
+    if (again) {
+        QAccessibleEvent event(line, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+} // namespace
+
+void ShowResultText(const TDialogControls& c, TSearchResult result, int32_t index, int32_t total) {
+    const bool counted = total > 0;
+    QString text;
+    switch (result) {
+    case TSearchResult::None:
+        break;
+    case TSearchResult::Found:
+        text = counted ? Translated(FoundCounted).arg(index).arg(total) : Translated(Found);
+        break;
+    case TSearchResult::Wrapped:
+        text = counted ? Translated(WrappedCounted).arg(index).arg(total) : Translated(Wrapped);
+        break;
+    case TSearchResult::NotFound:
+        text = Translated(NotFound);
+        break;
+    case TSearchResult::Replaced:
+        text = Translated(Replaced).arg(index);
+        break;
+    case TSearchResult::Cancelled:
+        text = Translated(Cancelled);
+        break;
+    case TSearchResult::Refused:
+        text = Translated(Refused);
+        break;
+    case TSearchResult::TooLarge:
+        text = Translated(TooLarge);
+        break;
+    }
+    SetResultLine(c, text);
+}
+
+void ShowEntryDeleted(const TDialogControls& c) {
+    SetResultLine(c, Translated(EntryDeleted));
+}
+
+void ShowHistoryCleared(const TDialogControls& c) {
+    SetResultLine(c, Translated(HistoryCleared));
 }
 
 void WatchLanguage(TForm& form, std::function<void()> onChange) {

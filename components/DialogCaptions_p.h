@@ -5,6 +5,9 @@
 #pragma once
 
 #include "components/DialogRules_p.h"
+#include "components/SearchResult.h"
+
+#include <cstdint>
 
 #include <functional>
 #include <vector>
@@ -28,6 +31,13 @@ void ShowCaptions(const TDialogControls& c);
 // installed or removed) or its direction of writing, for as long as the
 // window is there.
 void WatchLanguage(TForm& form, std::function<void()> onChange);
+
+// Writes a result on the dialog's result line, in the application's
+// language; a screen reader hears the line's text change.
+void ShowResultText(const TDialogControls& c, TSearchResult result, int32_t index, int32_t total);
+// What Delete and Clear did, on the result line.
+void ShowEntryDeleted(const TDialogControls& c);
+void ShowHistoryCleared(const TDialogControls& c);
 
 // A control and where it goes.
 struct TPlacedControl {

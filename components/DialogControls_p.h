@@ -37,6 +37,8 @@ struct TDialogControls {
     TButton* CancelButton = nullptr;
     TButton* DeleteButton = nullptr;
     TButton* ClearButton = nullptr;
+    // The result line: made when the desktop's manners first come on.
+    TLabel* ResultLine = nullptr;
 };
 
 // The window and controls of a TFindDialogBox or a TReplaceDialogBox, set by

@@ -22,7 +22,8 @@ inline int32_t ApplicationDialogSize() {
 
 // Turns the manners on or off for the dialog's window and controls. The
 // dialog's own SetSize, which lays the window out anew, takes the font.
-inline void ApplyDesktopManners(const TDialogControls& c, bool on, const std::function<void(int32_t)>& setSize) {
+inline void ApplyDesktopManners(const TDialogControls& c, bool on,
+                                const std::function<void(int32_t)>& setSize) {
     TForm* form = c.DialogForm.Get();
     if (!form)
         return;

@@ -104,4 +104,12 @@ void TFindDialogBox::SetDesktopManners(bool value) {
     Dialog::SetDesktopManners(*this, value, FindLayout);
 }
 
+void TFindDialogBox::SetResultLine(bool value) {
+    Dialog::SetResultLine(*this, value, FindLayout);
+}
+
+void TFindDialogBox::ShowResult(TSearchResult result, int32_t index, int32_t total) {
+    Dialog::ShowResult(*this, result, index, total);
+}
+
 } // namespace sd

@@ -4,6 +4,7 @@
 // no searching itself.
 #pragma once
 
+#include "components/SearchResult.h"
 #include "components/components_export.h"
 #include "platform/Component.h"
 #include "platform/Events.h"
@@ -73,6 +74,16 @@ public:
     // 20), now and whenever it changes; a SetSize holds until the next change.
     bool DesktopManners() const { return FDesktopManners; }
     void SetDesktopManners(bool value);
+    // With the desktop's manners, a line under the controls says what the
+    // last action came to, in the application's language, for the eye and
+    // for a screen reader (its text changes, the focus stays); Delete and
+    // Clear say what they did there too. On by default; off, the line goes.
+    bool ResultLine() const { return FResultLine; }
+    void SetResultLine(bool value);
+    // Shows a result on the line: index and total are the match's rank and
+    // the number of matches (0: not counted), for Replaced index is the
+    // number replaced.
+    void ShowResult(TSearchResult result, int32_t index = 0, int32_t total = 0);
 
     // The history: the find box's own list, not a copy, loaded and saved by
     // the owner.
@@ -107,6 +118,7 @@ private:
     bool FEOption = false;
     bool FFOption = false;
     bool FDesktopManners = false;
+    bool FResultLine = true;
 };
 
 } // namespace sd

@@ -122,4 +122,12 @@ void TReplaceDialogBox::SetDesktopManners(bool value) {
     Dialog::SetDesktopManners(*this, value, ReplaceLayout);
 }
 
+void TReplaceDialogBox::SetResultLine(bool value) {
+    Dialog::SetResultLine(*this, value, ReplaceLayout);
+}
+
+void TReplaceDialogBox::ShowResult(TSearchResult result, int32_t index, int32_t total) {
+    Dialog::ShowResult(*this, result, index, total);
+}
+
 } // namespace sd

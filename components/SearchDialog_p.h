@@ -141,6 +141,12 @@ public:
         ApplyDesktopManners(*d.FControls, value, [&d](int32_t size) { d.SetSize(size); });
         if (!Live(d))
             return;
+        // Made last, so that the controls before it keep their order.
+        TDialogControls& c = *d.FControls;
+        if (value && !c.ResultLine)
+            c.ResultLine = NewLabel(*c.DialogForm, u8"");
+        if (c.ResultLine)
+            c.ResultLine->SetVisible(ShowsResultLine(d));
         std::vector<TDialogPart> order;
         if (value) {
             order = RowByRowOrder(layout.Rows);
@@ -154,6 +160,19 @@ public:
             if (auto* control = dynamic_cast<TWinControl*>(Control(*d.FControls, part)))
                 control->SetTabOrder(tabOrder++);
         Arrange(d, layout);
+    }
+
+    static void SetResultLine(TDialog& d, bool value, const TDialogLayout& layout) {
+        d.FResultLine = value;
+        if (const TDialogControls* c = Live(d); c && c->ResultLine) {
+            c->ResultLine->SetVisible(ShowsResultLine(d));
+            Arrange(d, layout);
+        }
+    }
+
+    static void ShowResult(TDialog& d, TSearchResult result, int32_t index, int32_t total) {
+        if (const TDialogControls* c = Live(d); c && ShowsResultLine(d))
+            ShowResultText(*c, result, index, total);
     }
 
     // Destroys the window with its controls.
@@ -289,6 +308,14 @@ private:
 
     static TForm* Window(const TDialog& d) { return d.FControls->DialogForm.Get(); }
 
+    static bool ShowsResultLine(const TDialog& d) { return d.FDesktopManners && d.FResultLine; }
+
+    // The result line under the controls, in LayoutFontHeight units: its
+    // side margins, the gap above and below it, a label's height.
+    static constexpr int32_t ResultGap = 4;
+    static constexpr int32_t ResultHeight = 17;
+    static constexpr int32_t ResultMargin = 8;
+
     // The controls, while the window that owns them is there.
     static const TDialogControls* Live(const TDialog& d) { return Window(d) ? d.FControls.get() : nullptr; }
 
@@ -304,6 +331,14 @@ private:
         for (const TLayoutRow& row : layout.Rows)
             placed.push_back({Control(c, row.Part), ScaledBounds(row.Bounds, s)});
         FitCaptions(placed, client);
+        if (c.ResultLine && ShowsResultLine(d)) {
+            // Under the controls, across the window, a gap above and below.
+            const TBounds unit = ScaledBounds({ResultMargin, ResultGap, 0, ResultHeight}, s);
+            placed.push_back(
+                {c.ResultLine,
+                 {unit.Left, client.Height + unit.Top, client.Width - 2 * unit.Left, unit.Height}});
+            client.Height += 2 * unit.Top + unit.Height;
+        }
         if (d.FDesktopManners && RightToLeft(*c.DialogForm))
             for (TPlacedControl& p : placed)
                 p.Bounds.Left = client.Width - p.Bounds.Left - p.Bounds.Width;
@@ -352,8 +387,16 @@ private:
             c.ReplaceAllButton->OnClick = [&d](TObject*) { d.DoReplaceAll(); };
         }
         c.CancelButton->OnClick = [&c](TObject*) { c.DialogForm->Close(); };
-        c.DeleteButton->OnClick = [&c](TObject*) { DeleteHistoryEntry(HistoryTarget(c)); };
-        c.ClearButton->OnClick = [&c](TObject*) { ClearHistory(HistoryTarget(c)); };
+        c.DeleteButton->OnClick = [&d, &c](TObject*) {
+            DeleteHistoryEntry(HistoryTarget(c));
+            if (ShowsResultLine(d))
+                ShowEntryDeleted(c);
+        };
+        c.ClearButton->OnClick = [&d, &c](TObject*) {
+            ClearHistory(HistoryTarget(c));
+            if (ShowsResultLine(d))
+                ShowHistoryCleared(c);
+        };
         c.DialogForm->OnShow = [&d, &c](TObject*) {
             d.DoShow();
             c.FindCombo->SetFocus();

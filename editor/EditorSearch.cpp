@@ -174,6 +174,7 @@ int EditorSearch::replaceAll() {
     // A run of this binding or another one holds the document: told apart
     // from a replacement that found nothing.
     if (d->ReplaceAllRunning || TReplaceAllRun::Holds(d->Editor->document())) {
+        d->ShowResult(TSearchResult::Refused);
         Q_EMIT replaceAllRefused();
         return 0;
     }
@@ -183,6 +184,7 @@ int EditorSearch::replaceAll() {
     }
     // A read-only editor is not changed.
     if (d->Editor->isReadOnly()) {
+        d->ShowResult(TSearchResult::Replaced, 0);
         Q_EMIT replaced(0);
         return 0;
     }
@@ -207,9 +209,11 @@ int EditorSearch::replaceAll() {
         return 0;
     }
     if (end == TReplaceAllRun::TEnd::Cancelled) {
+        d->ShowResult(TSearchResult::Cancelled);
         Q_EMIT replaceAllCancelled();
         return 0;
     }
+    d->ShowResult(TSearchResult::Replaced, count);
     Q_EMIT replaced(count);
     return count;
 }
@@ -225,6 +229,15 @@ bool EditorSearch::showProgress() const {
 
 void EditorSearch::setShowProgress(bool on) {
     d->ShowProgress = on;
+}
+
+bool EditorSearch::showResults() const {
+    return d->Find->ResultLine();
+}
+
+void EditorSearch::setShowResults(bool on) {
+    d->Find->SetResultLine(on);
+    d->Replace->SetResultLine(on);
 }
 
 } // namespace sd

@@ -51,6 +51,7 @@ class SD_EDITOR_EXPORT EditorSearch : public QObject {
     Q_PROPERTY(bool highlightAll READ highlightAll WRITE setHighlightAll NOTIFY highlightAllChanged)
     Q_PROPERTY(bool wrapAround READ wrapAround WRITE setWrapAround NOTIFY wrapAroundChanged)
     Q_PROPERTY(bool showProgress READ showProgress WRITE setShowProgress)
+    Q_PROPERTY(bool showResults READ showResults WRITE setShowResults)
 public:
     // A child of editor; both dialogs belong to the editor's window. As a Qt
     // program's dialogs do, they start ignoring case, add what the user
@@ -92,6 +93,10 @@ public:
     int matchIndex() const;
     // Whether a long replaceAll shows its own progress dialog; on at first.
     bool showProgress() const;
+    // Whether each dialog shows what the last action came to (found, "n of
+    // m", wrapped, not found, n replaced) on a line of its own, which a
+    // screen reader hears without the focus moving; on at first.
+    bool showResults() const;
 
 public Q_SLOTS:
     // Opening one dialog closes the other. The find text becomes the
@@ -112,6 +117,7 @@ public Q_SLOTS:
     void setWrapAround(bool on);
     // Off for a program that shows progress itself.
     void setShowProgress(bool on);
+    void setShowResults(bool on);
 
     // Select the next occurrence down from the caret or the selection, or up;
     // false when there is none (or the search was not run again). A dialog

@@ -90,12 +90,13 @@ void EditorSearch::Private::ForgetCount() {
 }
 
 void EditorSearch::Private::StartCount() {
-    CountNow = Counter.Start([this]() -> const std::string& { return Bytes.Text(); }, SearchMatcher(),
-                             Bytes.SelStart(),
-                             [this](TMatchCount count) {
-                                 Count = count;
-                                 Q_EMIT Q->counted(count.Index, count.Total);
-                             });
+    CountNow = Counter.Start(
+        [this]() -> const std::string& { return Bytes.Text(); }, SearchMatcher(), Bytes.SelStart(),
+        [this](TMatchCount count) {
+            Count = count;
+            ShowResult(Wrapped ? TSearchResult::Wrapped : TSearchResult::Found, count.Index, count.Total);
+            Q_EMIT Q->counted(count.Index, count.Total);
+        });
     if (CountNow)
         Count = *CountNow;
 }
@@ -151,6 +152,8 @@ bool EditorSearch::Private::Report() {
     const QPointer<EditorSearch> alive = q;
     switch (Result) {
     case TResult::Found:
+        ShowResult(wrapped ? TSearchResult::Wrapped : TSearchResult::Found, count ? count->Index : 0,
+                   count ? count->Total : 0);
         Q_EMIT q->found(line, column);
         if (wrapped && alive)
             Q_EMIT q->wrapped();
@@ -158,6 +161,7 @@ bool EditorSearch::Private::Report() {
             Q_EMIT q->counted(count->Index, count->Total);
         return true;
     case TResult::NotFound:
+        ShowResult(TSearchResult::NotFound);
         Q_EMIT q->notFound();
         return false;
     case TResult::None:
@@ -168,8 +172,16 @@ bool EditorSearch::Private::Report() {
 
 bool EditorSearch::Private::RefuseTooLarge() {
     Bytes.Flush();
+    ShowResult(TSearchResult::TooLarge);
     Q_EMIT Q->textTooLarge();
     return false;
+}
+
+void EditorSearch::Private::ShowResult(TSearchResult result, int32_t index, int32_t total) {
+    if (!HasDialogs())
+        return;
+    Find->ShowResult(result, index, total);
+    Replace->ShowResult(result, index, total);
 }
 
 } // namespace sd

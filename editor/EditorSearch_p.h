@@ -10,11 +10,11 @@
 #include "components/FindDialog.h"
 #include "components/ReplaceDialog.h"
 #include "components/Translations.h"
+#include "driver/SearchDriver.h"
 #include "editor/DialogBinder.h"
 #include "editor/MatchCounter_p.h"
 #include "editor/MatchHighlighter_p.h"
 #include "editor/PlainTextBytes_p.h"
-#include "driver/SearchDriver.h"
 #include "platform/Component.h"
 #include "platform/Form.h"
 
@@ -209,6 +209,8 @@ struct SD_EDITOR_NO_EXPORT EditorSearch::Private {
     bool RefuseTooLarge();
     // The dialogs' lists, heard as their combo boxes' models change.
     void WatchLists();
+    // Both dialogs' result lines say it.
+    void ShowResult(TSearchResult result, int32_t index = 0, int32_t total = 0);
 };
 
 } // namespace sd

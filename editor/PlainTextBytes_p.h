@@ -5,8 +5,8 @@
 // EditorCodec, so the bytes decode back to exactly what the widget holds.
 #pragma once
 
-#include "editor/EditorCodec_p.h"
 #include "driver/SearchEditor.h"
+#include "editor/EditorCodec_p.h"
 #include "platform/DocumentBytes_p.h"
 
 #include <QPointer>

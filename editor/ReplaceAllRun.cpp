@@ -1,7 +1,7 @@
 #include "editor/ReplaceAllRun_p.h"
 
-#include "editor/PlainTextBytes_p.h"
 #include "driver/SearchDriver.h"
+#include "editor/PlainTextBytes_p.h"
 #include "platform/BusyCursor.h"
 
 #include <QCoreApplication>

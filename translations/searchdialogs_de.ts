@@ -75,5 +75,49 @@
         <source>クリアー</source>
         <translation>Leere&amp;n</translation>
     </message>
+    <message>
+        <source>見つかりました</source>
+        <translation>Gefunden</translation>
+    </message>
+    <message>
+        <source>%2 件中 %1 件目</source>
+        <translation>Treffer %1 von %2</translation>
+    </message>
+    <message>
+        <source>折り返して見つかりました</source>
+        <translation>Nach Umbruch gefunden</translation>
+    </message>
+    <message>
+        <source>折り返しました : %2 件中 %1 件目</source>
+        <translation>Umgebrochen: Treffer %1 von %2</translation>
+    </message>
+    <message>
+        <source>見つかりません</source>
+        <translation>Nicht gefunden</translation>
+    </message>
+    <message>
+        <source>%1 件置換しました</source>
+        <translation>%1 ersetzt</translation>
+    </message>
+    <message>
+        <source>すべて置換を中止しました</source>
+        <translation>Alle ersetzen abgebrochen</translation>
+    </message>
+    <message>
+        <source>ほかのすべて置換が実行中です</source>
+        <translation>Ein anderes „Alle ersetzen“ läuft</translation>
+    </message>
+    <message>
+        <source>テキストが大きすぎて検索できません</source>
+        <translation>Der Text ist zu groß für die Suche</translation>
+    </message>
+    <message>
+        <source>履歴から削除しました</source>
+        <translation>Eintrag aus dem Verlauf gelöscht</translation>
+    </message>
+    <message>
+        <source>履歴をクリアしました</source>
+        <translation>Verlauf geleert</translation>
+    </message>
 </context>
 </TS>

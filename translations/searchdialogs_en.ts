@@ -75,5 +75,49 @@
         <source>クリアー</source>
         <translation>C&amp;lear</translation>
     </message>
+    <message>
+        <source>見つかりました</source>
+        <translation>Found</translation>
+    </message>
+    <message>
+        <source>%2 件中 %1 件目</source>
+        <translation>Match %1 of %2</translation>
+    </message>
+    <message>
+        <source>折り返して見つかりました</source>
+        <translation>Found after wrapping around</translation>
+    </message>
+    <message>
+        <source>折り返しました : %2 件中 %1 件目</source>
+        <translation>Wrapped around: match %1 of %2</translation>
+    </message>
+    <message>
+        <source>見つかりません</source>
+        <translation>Not found</translation>
+    </message>
+    <message>
+        <source>%1 件置換しました</source>
+        <translation>%1 replaced</translation>
+    </message>
+    <message>
+        <source>すべて置換を中止しました</source>
+        <translation>Replace All cancelled</translation>
+    </message>
+    <message>
+        <source>ほかのすべて置換が実行中です</source>
+        <translation>Another Replace All is running</translation>
+    </message>
+    <message>
+        <source>テキストが大きすぎて検索できません</source>
+        <translation>The text is too large to search</translation>
+    </message>
+    <message>
+        <source>履歴から削除しました</source>
+        <translation>Entry deleted from the history</translation>
+    </message>
+    <message>
+        <source>履歴をクリアしました</source>
+        <translation>History cleared</translation>
+    </message>
 </context>
 </TS>

@@ -75,5 +75,49 @@
         <source>クリアー</source>
         <translation>&amp;Limpiar</translation>
     </message>
+    <message>
+        <source>見つかりました</source>
+        <translation>Encontrado</translation>
+    </message>
+    <message>
+        <source>%2 件中 %1 件目</source>
+        <translation>Coincidencia %1 de %2</translation>
+    </message>
+    <message>
+        <source>折り返して見つかりました</source>
+        <translation>Encontrado tras volver al otro extremo</translation>
+    </message>
+    <message>
+        <source>折り返しました : %2 件中 %1 件目</source>
+        <translation>Vuelta al otro extremo: coincidencia %1 de %2</translation>
+    </message>
+    <message>
+        <source>見つかりません</source>
+        <translation>No encontrado</translation>
+    </message>
+    <message>
+        <source>%1 件置換しました</source>
+        <translation>%1 reemplazado(s)</translation>
+    </message>
+    <message>
+        <source>すべて置換を中止しました</source>
+        <translation>«Reemplazar todo» cancelado</translation>
+    </message>
+    <message>
+        <source>ほかのすべて置換が実行中です</source>
+        <translation>Otro «Reemplazar todo» está en curso</translation>
+    </message>
+    <message>
+        <source>テキストが大きすぎて検索できません</source>
+        <translation>El texto es demasiado grande para buscar</translation>
+    </message>
+    <message>
+        <source>履歴から削除しました</source>
+        <translation>Entrada eliminada del historial</translation>
+    </message>
+    <message>
+        <source>履歴をクリアしました</source>
+        <translation>Historial borrado</translation>
+    </message>
 </context>
 </TS>

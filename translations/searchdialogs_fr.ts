@@ -75,5 +75,49 @@
         <source>クリアー</source>
         <translation>Vi&amp;der</translation>
     </message>
+    <message>
+        <source>見つかりました</source>
+        <translation>Trouvé</translation>
+    </message>
+    <message>
+        <source>%2 件中 %1 件目</source>
+        <translation>Occurrence %1 sur %2</translation>
+    </message>
+    <message>
+        <source>折り返して見つかりました</source>
+        <translation>Trouvé après être revenu à l’autre bout</translation>
+    </message>
+    <message>
+        <source>折り返しました : %2 件中 %1 件目</source>
+        <translation>Reprise à l’autre bout : occurrence %1 sur %2</translation>
+    </message>
+    <message>
+        <source>見つかりません</source>
+        <translation>Introuvable</translation>
+    </message>
+    <message>
+        <source>%1 件置換しました</source>
+        <translation>%1 remplacé(s)</translation>
+    </message>
+    <message>
+        <source>すべて置換を中止しました</source>
+        <translation>« Tout remplacer » annulé</translation>
+    </message>
+    <message>
+        <source>ほかのすべて置換が実行中です</source>
+        <translation>Un autre « Tout remplacer » est en cours</translation>
+    </message>
+    <message>
+        <source>テキストが大きすぎて検索できません</source>
+        <translation>Le texte est trop volumineux pour la recherche</translation>
+    </message>
+    <message>
+        <source>履歴から削除しました</source>
+        <translation>Entrée supprimée de l’historique</translation>
+    </message>
+    <message>
+        <source>履歴をクリアしました</source>
+        <translation>Historique effacé</translation>
+    </message>
 </context>
 </TS>

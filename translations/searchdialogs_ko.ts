@@ -75,5 +75,49 @@
         <source>クリアー</source>
         <translation>지우기(&amp;L)</translation>
     </message>
+    <message>
+        <source>見つかりました</source>
+        <translation>찾았습니다</translation>
+    </message>
+    <message>
+        <source>%2 件中 %1 件目</source>
+        <translation>%2개 중 %1번째</translation>
+    </message>
+    <message>
+        <source>折り返して見つかりました</source>
+        <translation>반대쪽 끝에서 이어 찾았습니다</translation>
+    </message>
+    <message>
+        <source>折り返しました : %2 件中 %1 件目</source>
+        <translation>반대쪽 끝에서 이어 찾음: %2개 중 %1번째</translation>
+    </message>
+    <message>
+        <source>見つかりません</source>
+        <translation>찾을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>%1 件置換しました</source>
+        <translation>%1개 바꿈</translation>
+    </message>
+    <message>
+        <source>すべて置換を中止しました</source>
+        <translation>모두 바꾸기를 취소했습니다</translation>
+    </message>
+    <message>
+        <source>ほかのすべて置換が実行中です</source>
+        <translation>다른 모두 바꾸기가 실행 중입니다</translation>
+    </message>
+    <message>
+        <source>テキストが大きすぎて検索できません</source>
+        <translation>텍스트가 너무 커서 검색할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>履歴から削除しました</source>
+        <translation>기록에서 삭제했습니다</translation>
+    </message>
+    <message>
+        <source>履歴をクリアしました</source>
+        <translation>기록을 지웠습니다</translation>
+    </message>
 </context>
 </TS>

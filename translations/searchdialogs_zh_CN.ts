@@ -75,5 +75,49 @@
         <source>クリアー</source>
         <translation>清空(&amp;L)</translation>
     </message>
+    <message>
+        <source>見つかりました</source>
+        <translation>已找到</translation>
+    </message>
+    <message>
+        <source>%2 件中 %1 件目</source>
+        <translation>第 %1 个，共 %2 个</translation>
+    </message>
+    <message>
+        <source>折り返して見つかりました</source>
+        <translation>已从另一端继续查找并找到</translation>
+    </message>
+    <message>
+        <source>折り返しました : %2 件中 %1 件目</source>
+        <translation>已从另一端继续：第 %1 个，共 %2 个</translation>
+    </message>
+    <message>
+        <source>見つかりません</source>
+        <translation>未找到</translation>
+    </message>
+    <message>
+        <source>%1 件置換しました</source>
+        <translation>已替换 %1 处</translation>
+    </message>
+    <message>
+        <source>すべて置換を中止しました</source>
+        <translation>已取消全部替换</translation>
+    </message>
+    <message>
+        <source>ほかのすべて置換が実行中です</source>
+        <translation>另一个全部替换正在进行</translation>
+    </message>
+    <message>
+        <source>テキストが大きすぎて検索できません</source>
+        <translation>文本过大，无法搜索</translation>
+    </message>
+    <message>
+        <source>履歴から削除しました</source>
+        <translation>已从历史记录中删除</translation>
+    </message>
+    <message>
+        <source>履歴をクリアしました</source>
+        <translation>历史记录已清除</translation>
+    </message>
 </context>
 </TS>
