@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "codepage/SystemText.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFont>
@@ -130,8 +131,15 @@ std::string TForm::Caption() const {
 void TForm::SetCaption(const std::string& caption) {
     d->Caption = caption;
     const QString title = QString::fromStdU16String(SystemToUtf16(caption));
-    // A window's accessible name is its title.
+    // A window's accessible name is its title; Qt changes the title without
+    // telling assistive technology, so that a screen reader would not hear
+    // a caption that reports a result.
+    const bool changed = Widget()->windowTitle() != title;
     Widget()->setWindowTitle(title);
+    if (changed) {
+        QAccessibleEvent event(Widget(), QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TForm::SetBorderStyle(TBorderStyle style) {

@@ -7,13 +7,17 @@ under its accessible name; a combo box is named by the label it is
 "labelled by", as a screen reader announces it. Checks the roles as Qt's own
 windows have them: the main window a frame, its panels panels, the dialogs
 dialogs, also those that a Qt program adopts (a11y_adopted_program, whose
-buttons "Find" and "Replace" open them). Prints each window's controls. Exits
-1 on the first window that fails.
+buttons "Find" and "Replace" open them). Listens, as a screen reader does,
+for name changes: the main window's caption after a search, and the adopted
+dialogs' result line after Find Next found (with "match n of m"), wrapped,
+found nothing (twice), and after Replace All. Prints each window's controls.
+Exits 1 on the first window that fails.
 """
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 MAIN_PREFIX = "TFindDialogBox & TReplaceDialogBox"
 
@@ -157,6 +161,71 @@ def press(win, caption):
     sys.exit(f"FAIL: no button {caption!r}")
 
 
+class NameChanges:
+    """The accessible-name changes that reach the AT-SPI bus, as a screen
+    reader listens for them: (the window of the object, its new name)."""
+
+    def __init__(self):
+        self.heard = []
+        pyatspi.Registry.registerEventListener(self.on_event, "object:property-change:accessible-name")
+
+    def on_event(self, event):
+        window = event.source
+        while window is not None and window.getRoleName() not in ("dialog", "frame", "window"):
+            window = window.parent
+        self.heard.append((window.name if window is not None else None, event.source.name))
+
+    def wait_for(self, window_name, text, seconds=10):
+        """Waits until the window has told text through a name change."""
+        self.wait_until(lambda heard: (window_name, text) in heard, f"{window_name!r} telling {text!r}", seconds)
+
+    def wait_until(self, holds, what, seconds=10):
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            while context.iteration(False):
+                pass
+            if holds(self.heard):
+                return
+            time.sleep(0.05)
+        sys.exit(f"FAIL: no name change of {what}; heard {self.heard[-5:]!r}")
+
+
+def set_combo_text(win, index, text):
+    """Types text into the window's index-th combo box's edit, emptied first,
+    with key events as a user's keyboard makes them."""
+    edit = [a for a in descendants(win) if a.getRoleName() == "text"][index]
+    edit.queryEditableText().setTextContents("")
+    edit.queryComponent().grabFocus()
+    time.sleep(0.2)
+    pyatspi.Registry.generateKeyboardEvent(0, text, pyatspi.KEY_STRING)
+    time.sleep(0.3)
+
+
+def check_results(app, names):
+    """Each result of the adopted dialogs reaches a screen reader as a name
+    change from the dialog, the same result twice told twice."""
+    main_window = window(app, lambda n: n == ADOPTING_WINDOW)
+    press(main_window, "Find")
+    find = wait_for("the adopted find dialog", lambda: window(app, lambda n: n == "Find"))
+    set_combo_text(find, 0, "Accessible")
+    for text in ("Match 1 of 1", "Wrapped around: match 1 of 1"):
+        press(find, "Find Next")
+        names.wait_for("Find", text)
+    set_combo_text(find, 0, "nowhere")
+    for _ in range(2):
+        names.heard.clear()
+        press(find, "Find Next")
+        names.wait_for("Find", "Not found")
+    press(main_window, "Replace")
+    replace = wait_for("the adopted replace dialog", lambda: window(app, lambda n: n == "Replace"))
+    set_combo_text(replace, 0, "Accessible")
+    set_combo_text(replace, 1, "Heard")
+    press(replace, "Replace All")
+    names.wait_for("Replace", "1 replaced")
+    print("adopted dialogs: results heard")
+
+
 def check_adopted():
     """The adopted dialogs speak the application's language: they are found
     by their combo boxes, one in the find dialog, two in the replace dialog."""
@@ -184,10 +253,20 @@ def main():
     if panels != MAIN_PANELS:
         sys.exit(f"FAIL: main window: {panels} panels, expected {MAIN_PANELS}")
 
+    names = NameChanges()
     press(main_window, "検索ﾀﾞｲｱﾛｸﾞ")
     find = wait_for("the find dialog", lambda: window(app, lambda n: n == "検索"))
     check("find dialog", find, FIND)
     check_role("find dialog", find, "dialog")
+    # A search reports in the main window's caption: a screen reader hears
+    # the window's name change.
+    plain = main_window.name
+    press(find, "次を検索")
+    names.wait_until(
+        lambda heard: any(w == n and n.startswith(MAIN_PREFIX) and n != plain for w, n in heard),
+        "the main window after a search",
+    )
+    print("main window: caption heard after a search")
 
     press(main_window, "置換ﾀﾞｲｱﾛｸﾞ")
     replace = wait_for("the replace dialog", lambda: window(app, lambda n: n == "置換"))
@@ -195,6 +274,7 @@ def main():
     check_role("replace dialog", replace, "dialog")
 
     check_adopted()
+    check_results(application(ADOPTING_PROGRAM), names)
     print("PASS")
 
 
