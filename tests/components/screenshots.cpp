@@ -68,7 +68,8 @@ bool ShootBoth(const std::string& folder, const char* language) {
     return ok;
 }
 
-// The adopted replace dialog, mirrored: "<folder>/replace-dialog-rtl.png".
+// The adopted replace dialog, mirrored, its result line telling a replace
+// all: "<folder>/replace-dialog-rtl.png".
 bool ShootRightToLeft(const std::string& folder) {
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     TComponent owner(nullptr);
@@ -78,6 +79,7 @@ bool ShootRightToLeft(const std::string& folder) {
     replace->ReplaceItems()->Assign({"color"});
     replace->SetFindItemIndex(0);
     replace->SetReplaceItemIndex(0);
+    replace->ShowResult(TSearchResult::Replaced, 3);
     const bool ok = Shoot(*replace, folder + "/replace-dialog-rtl.png", DefaultSize);
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     return ok;
