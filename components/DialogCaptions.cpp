@@ -248,7 +248,7 @@ void ShowResultText(const TDialogControls& c, TSearchResult result, int32_t inde
     const bool counted = total > 0;
     QString text;
     switch (result) {
-    case TSearchResult::None:
+    case TSearchResult::Cleared:
         break;
     case TSearchResult::Found:
         text = counted ? Translated(FoundCounted).arg(index).arg(total) : Translated(Found);

@@ -5,8 +5,8 @@
 namespace sd {
 
 enum class TSearchResult {
-    // The line empties.
-    None,
+    // The line empties. (Not "None", which X11's headers define.)
+    Cleared,
     // A match is selected; with a count, "match index of total".
     Found,
     // The same, found from the other end of the text.
