@@ -27,7 +27,6 @@
 #include "codepage/Cp932Codec.h"
 #include "editor/EditorSearch.h"
 #include "editor/MatchCounter_p.h"
-#include "editor/ReplaceAllRun_p.h"
 #include "platform/Application.h"
 #include "platform/Memo.h"
 #include "text/ToolBox.h"
@@ -55,7 +54,6 @@
 #include <iomanip>
 #include <iostream>
 #include <iterator>
-#include <limits>
 #include <map>
 #include <memory>
 #include <optional>

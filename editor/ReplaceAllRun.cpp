@@ -283,8 +283,7 @@ TReplaceAllRun::TEnd TReplaceAllRun::WriteInPlace(const std::string& old, const 
                 if (offset < hit)
                     continue;
                 const int matched = Units(Bytes(old, hits[i].Old));
-                if (const std::string_view bytes = Bytes(result, hits[i].New);
-                    bytes != insertedBytes || i == 0) {
+                if (const std::string_view bytes = Bytes(result, hits[i].New); bytes != insertedBytes) {
                     const std::u16string units = EditorDecode(bytes);
                     inserted = QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
                     insertedBytes = bytes;
